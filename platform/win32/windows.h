@@ -9,3 +9,4 @@
 #include "platform/win32/com.h"
 #include "platform/win32/oleauto.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/windef.h"
