@@ -5,6 +5,7 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/guid.h"
 #include "platform/win32/interlocked.h"
+#include "platform/win32/synch.h"
 #include "platform/win32/unknwn.h"
 #include "platform/win32/com.h"
 #include "platform/win32/oleauto.h"
