@@ -11,3 +11,5 @@
 #include "platform/win32/oleauto.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/windef.h"
+#include "platform/win32/sysparams.h"
+#include "platform/win32/wingdi.h"
