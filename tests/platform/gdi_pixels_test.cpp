@@ -241,6 +241,7 @@ TEST(GdiPixels, StockObjectsSurviveDeleteAndSelectReturnsOld) {
   HBRUSH b = CreateSolidBrush(kInk);
   HGDIOBJ old = SelectObject(c.dc, b);
   EXPECT_EQ(old, white);
+  EXPECT_FALSE(DeleteObject(b));  // selected objects stay
   EXPECT_EQ(SelectObject(c.dc, old), (HGDIOBJ)b);
   EXPECT_TRUE(DeleteObject(b));
   EXPECT_FALSE(DeleteObject(b));
