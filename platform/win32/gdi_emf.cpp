@@ -115,11 +115,11 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR fileName, const RECT* frame, LPCWS
   if (description) e->description = description;
   Register(e);
   HDC hdc = CreateCompatibleDC(reference ? reference : screen);
-  if (screen) DeleteDC(screen);
   DC* dc = AsDc(hdc);
+  dc->technology = ref->technology;
+  if (screen) DeleteDC(screen);
   dc->dcKind = DcKind::Record;
   dc->recording = e;
-  dc->technology = ref->technology;
   dc->dpiX = e->refDpiX;
   dc->dpiY = e->refDpiY;
   // Clipping and bounds of the recording DC span the reference device.
