@@ -1,6 +1,7 @@
 #include "host/services/HostString.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -24,7 +25,7 @@ void HostStringRep::operator delete(void* p) { ::operator delete(p); }
 
 HostStringRep::HostStringRep(unsigned capacity) : capacity_(capacity) { GetChars()[0] = 0; }
 
-HostStringRep::~HostStringRep() { delete[] narrow_; }
+HostStringRep::~HostStringRep() { std::free(narrow_); }
 
 HostStringRep* HostStringRep::Create(std::wstring_view text, unsigned capacity) {
   const unsigned needed = unsigned(text.size()) + 1;

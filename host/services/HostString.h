@@ -44,7 +44,7 @@ class HostStringRep final : public IWYKString {
   static void operator delete(void* p, unsigned capacity);
 
   // Header fields after the interface table pointer, in the shared order.
-  char* narrow_ = nullptr;  // allocated with new[] by whoever caches it
+  char* narrow_ = nullptr;  // malloc'd by whoever caches it, freed here
   INT32 narrowValid_ = 0;
   LONG refs_ = 1;
   UINT32 capacity_;
