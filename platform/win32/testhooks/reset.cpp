@@ -7,12 +7,21 @@
 #include "platform/win32/testhooks/osversion_hooks.h"
 #include "platform/win32/testhooks/responder.h"
 #include "platform/win32/testhooks/window_hooks.h"
+#include "platform/win32/testhooks/clock_hooks.h"
+#include "platform/win32/testhooks/input_hooks.h"
+#include "platform/win32/testhooks/queue_hooks.h"
 
 namespace win32::testhooks {
+void ResetFocus();  // focus.cpp
 void ResetAll() {
   ResetDisplay();
   ResetOsVersion();
   ResetWindows();
+  ResetFocus();
+  ResetInput();
+  ResetTimers();
+  ResetQueues();
+  ResetClock();
   ResetResponder();
   ResetLoader();
   ResetSystemMessages();
