@@ -50,7 +50,7 @@ void RemoveClient(int cookie) {
 
 namespace win32::testhooks {
 
-void AdvanceClock(std::uint32_t ms) {
+void AdvanceClock(std::uint32_t ms, bool process) {
   std::uint64_t end;
   {
     std::lock_guard<std::mutex> g(C().lock);
@@ -77,7 +77,7 @@ void AdvanceClock(std::uint32_t ms) {
     for (auto& c : clients)
       if (c.onTime) c.onTime(next);
     win32::windows::MarkDueTimers(next);
-    win32::windows::PumpPending();
+    if (process) win32::windows::PumpPending();
     if (next >= end) break;
   }
   std::lock_guard<std::mutex> g(C().lock);

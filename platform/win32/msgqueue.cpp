@@ -115,6 +115,10 @@ void Remember(const MSG& m) {
   Mine().last = m;
 }
 
+// Set while GetMessageW's idle step runs: what the script makes due is left for
+// GetMessageW to read rather than processed on the way.
+thread_local int t_waitingIdle = 0;
+
 // The idle step: the queued step, else the script, else the default.
 IdleResult Idle(int kind, HWND window, int step) {
   IdleScript s;
@@ -128,7 +132,10 @@ IdleResult Idle(int kind, HWND window, int step) {
     }
   }
   if (!s) return IdleResult::Finish;
-  return s(IdleLoop{IdleLoop::Kind(kind), window, step});
+  if (kind == IdleLoop::MessageLoop) ++t_waitingIdle;
+  IdleResult r = s(IdleLoop{IdleLoop::Kind(kind), window, step});
+  if (kind == IdleLoop::MessageLoop) --t_waitingIdle;
+  return r;
 }
 
 // How an application's own loop treats a message.
@@ -346,10 +353,11 @@ void PostFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool InModalLoop() {
   std::lock_guard<std::recursive_mutex> g(Q().lock);
-  return !Q().filters.empty();
+  return !Q().filters.empty() || t_waitingIdle;
 }
 
 void PumpPending() {
+  if (t_waitingIdle) return;
   // Bounded, so a window that keeps posting to itself cannot hang a test.
   for (int i = 0; i < 100000; ++i) {
     MSG m;

@@ -501,6 +501,7 @@ BOOL HideCaret(HWND window);
 BOOL SetCaretPos(int x, int y);
 BOOL GetCaretPos(LPPOINT point);
 
+#include "platform/win32/sysparams.h"
 #include "platform/win32/msgqueue.h"
 #include "platform/win32/timer.h"
 #include "platform/win32/paint.h"

@@ -119,12 +119,12 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
   }
   if (!parent && visibleNow && !(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)))
     ActivateTopLevel(window, WA_ACTIVE);
-  if (wp.flags & SWP_HIDEWINDOW) LeavingWindow(window, false);
   wp.x = newRect.left;
   wp.y = newRect.top;
   wp.cx = newRect.right - newRect.left;
   wp.cy = newRect.bottom - newRect.top;
   SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (wp.flags & SWP_HIDEWINDOW) LeavingWindow(window, false);
   return TRUE;
 }
 
