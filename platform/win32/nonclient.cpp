@@ -8,11 +8,15 @@ using namespace win32::windows;
 
 namespace win32::windows {
 
+int FrameWidth(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+  return 0;
+}
+
 RECT FrameInsets(DWORD style, DWORD exStyle, bool menu) {
-  int b = 0;
-  if (style & WS_THICKFRAME) b = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) b = GetSystemMetrics(SM_CXDLGFRAME);
-  else if (style & WS_BORDER) b = GetSystemMetrics(SM_CXBORDER);
+  int b = FrameWidth(style, exStyle);
   RECT in{b, b, b, b};
   if ((style & WS_CAPTION) == WS_CAPTION)
     in.top += (exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
@@ -31,7 +35,8 @@ RECT FrameInsets(DWORD style, DWORD exStyle, bool menu) {
 NcLayout NonClientLayout(const Window& w) {
   NcLayout l;
   int width = w.rect.right - w.rect.left;
-  RECT in = FrameInsets(w.style & ~DWORD(WS_VSCROLL | WS_HSCROLL | WS_CAPTION), w.exStyle & ~DWORD(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), false);
+  int f = FrameWidth(w.style, w.exStyle);
+  RECT in{f, f, f, f};
   if ((w.style & WS_CAPTION) == WS_CAPTION) {
     int h = (w.exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
     l.caption = RECT{in.left, in.top, width - in.right, in.top + h};
@@ -86,7 +91,8 @@ void DrawNonClient(HWND window, HDC hdc) {
   int width = copy.rect.right - copy.rect.left, height = copy.rect.bottom - copy.rect.top;
   RECT all{0, 0, width, height};
   DWORD style = copy.style, ex = copy.exStyle;
-  RECT in = FrameInsets(style & ~DWORD(WS_VSCROLL | WS_HSCROLL | WS_CAPTION), ex & ~DWORD(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), false);
+  int f = FrameWidth(style, ex);
+  RECT in{f, f, f, f};
   if (in.left > 0) {
     if ((style & WS_THICKFRAME) || (style & WS_DLGFRAME) || (ex & WS_EX_DLGMODALFRAME)) {
       RECT r = all;

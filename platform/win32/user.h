@@ -506,3 +506,17 @@ BOOL GetCaretPos(LPPOINT point);
 #include "platform/win32/timer.h"
 #include "platform/win32/paint.h"
 #include "platform/win32/input.h"
+#include "platform/win32/menu.h"
+
+#define SPI_GETWORKAREA 0x0030
+#define SPI_GETKEYBOARDCUES 0x100A
+#define SPI_GETMENUANIMATION 0x1002
+#define SPI_GETCOMBOBOXANIMATION 0x1004
+#define SPI_GETTOOLTIPANIMATION 0x1016
+#define SPI_GETTOOLTIPFADE 0x1018
+#define SPI_GETFLATMENU 0x1022
+#define SPI_GETDRAGFULLWINDOWS 0x0026
+#define SPI_GETWHEELSCROLLLINES 0x0068
+#define SPI_GETHIGHCONTRAST 0x0042
+// The work area of the primary monitor; tooltip animation and fading are on.
+BOOL SystemParametersInfoW(UINT action, UINT uiParam, PVOID param, UINT winIni);

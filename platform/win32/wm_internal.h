@@ -38,6 +38,7 @@ HWND NextWindowToPaint(DWORD thread, HWND filter);
 void SizeBacking(Window& w);
 // The frame widths of a window with these styles (left, top, right, bottom insets).
 RECT FrameInsets(DWORD style, DWORD exStyle, bool menu);
+int FrameWidth(DWORD style, DWORD exStyle);  // the border band alone
 // The rectangles of the non-client parts, window coordinates.
 struct NcLayout {
   RECT caption{};  // empty without WS_CAPTION

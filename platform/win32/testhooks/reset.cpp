@@ -10,6 +10,8 @@
 #include "platform/win32/testhooks/clock_hooks.h"
 #include "platform/win32/testhooks/input_hooks.h"
 #include "platform/win32/testhooks/queue_hooks.h"
+#include "platform/win32/testhooks/clipboard_hooks.h"
+#include "platform/win32/testhooks/menu_hooks.h"
 
 namespace win32::testhooks {
 void ResetFocus();  // focus.cpp
@@ -22,6 +24,8 @@ void ResetAll() {
   ResetTimers();
   ResetQueues();
   ResetClock();
+  ResetClipboard();
+  ResetMenus();
   ResetResponder();
   ResetLoader();
   ResetSystemMessages();
