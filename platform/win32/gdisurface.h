@@ -1,0 +1,20 @@
+// DCs over surfaces the platform owns: a window's backing image, a preview
+// page. Not for module code.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/win32/wingdi.h"
+
+namespace win32::gdi {
+
+// A DC drawing onto `surface`: device (0, 0) is surface pixel `origin`; with
+// `clip` (device pixels) drawing stays inside it. The surface gets a reference.
+HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clip, int dpi);
+
+// A preview DC: draws onto `drawOn`'s surface while device capabilities and text
+// metrics come from `attrib` (a printer DC). Printer pixels are scaled by
+// (scaleX, scaleY) onto the surface; by default the ratio of the two DCs' DPI.
+HDC CreatePreviewDC(HDC drawOn, HDC attrib, double scaleX = 0, double scaleY = 0);
+
+}  // namespace win32::gdi
