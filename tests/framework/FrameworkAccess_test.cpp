@@ -42,7 +42,7 @@ void PresentScenario() {
 }
 
 void AbsentScenario() {
-  win32::testhooks::SetFrameworkLibraryPath(OX_NUX_LIBRARY);
+  fwtest::UseFrameworkLibrary(OX_NUX_LIBRARY);
   fwtest::ReportLoaderEventsAtExit();
 
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
@@ -57,7 +57,7 @@ void AbsentScenario() {
 }
 
 void OleAlreadyScenario() {
-  win32::testhooks::SetFrameworkLibraryPath(OX_NUX_LIBRARY);
+  fwtest::UseFrameworkLibrary(OX_NUX_LIBRARY);
   HRESULT own = OleInitialize(nullptr);
   fwtest::ReportLoaderEventsAtExit();
   Report("own-ole", own == S_OK);
@@ -68,7 +68,7 @@ void OleAlreadyScenario() {
 }
 
 void FatalScenario(const char* library) {
-  win32::testhooks::SetFrameworkLibraryPath(library);
+  fwtest::UseFrameworkLibrary(library);
   win32::testhooks::SetMessageBoxObserver([](const win32::testhooks::MessageBoxCall& call) {
     Report("box-owner", call.owner == nullptr ? "null" : "set");
     Report("box-caption", fwtest::Narrow(call.caption));
@@ -80,7 +80,7 @@ void FatalScenario(const char* library) {
 }
 
 void LoadFailsScenario() {
-  win32::testhooks::SetFrameworkLibraryPath(OX_FLAKY_LIBRARY);
+  fwtest::UseFrameworkLibrary(OX_FLAKY_LIBRARY);
   setenv("OX_FLAKY_FRAMEWORK_RESULT", "8007000E", 1);
   IClassObjectRegistry* failed = WYKCOM::GetClassObjectRegistry();
   Report("first", failed == nullptr ? "null" : "set");

@@ -29,6 +29,18 @@ inline std::string Narrow(const std::wstring& text) {
   return out;
 }
 
+inline std::wstring Wide(const char* text) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring out(std::size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, &out[0], n);
+  out.resize(std::size_t(n) - 1);
+  return out;
+}
+
+// Points the framework library's name at a library of the build.
+inline void UseFrameworkLibrary(const char* path) { win32::testhooks::SetFrameworkLibraryPath(Wide(path)); }
+
 inline void Report(const std::string& key, const std::string& value) {
   std::printf("@ %s=%s\n", key.c_str(), value.c_str());
   std::fflush(stdout);
