@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/win32/unknwn.h"
+#include "platform/win32/user.h"  // SendMessage and DispatchMessage mean the same everywhere
 
 struct IWYKString;
 struct IMessage;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/oleauto.h"
+#include "platform/win32/user.h"  // SendMessage and DispatchMessage mean the same everywhere
 
 // Message flags the module uses.
 inline constexpr DWORD kNUXMsgNotBackToSender = 0x8;  // not handed back to its sender
