@@ -11,7 +11,7 @@ NUXMessageHandler::NUXMessageHandler() { NUXMessageSender::SetOwner(this, false)
 NUXMessageHandler::~NUXMessageHandler() {
   m_parent = nullptr;
   ReleaseListeners();
-  NUXMessageSender::Detach();
+  NUXMessageSender::DetachSender();
 }
 
 LONG NUXMessageHandler::HandleMessage(IMessage* message) {
@@ -70,7 +70,7 @@ bool NUXMessageHandler::Filter(IMessage* message) {
   return sent == VARIANT_FALSE;
 }
 
-void NUXMessageHandler::Detach() {
+void NUXMessageHandler::DetachSender() {
   // Leaving the parent may drop the last reference to this handler: the count
   // is held until the end (while it is being destroyed the count can't reach 0).
   AddRef();
@@ -79,7 +79,7 @@ void NUXMessageHandler::Detach() {
     parent->RemoveListener(this);
   }
   ReleaseListeners();
-  NUXMessageSender::Detach();
+  NUXMessageSender::DetachSender();
   Release();
 }
 

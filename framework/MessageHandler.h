@@ -34,7 +34,7 @@ class NUXMessageHandler : public UnimplementedIMessageHandler, public NUXMessage
   // not-back-to-sender and this handler's sender part sent it.
   virtual bool Filter(IMessage* message);
   // Leaves the parent, orphans and releases the listeners, forgets the owner.
-  void Detach() override;
+  void DetachSender() override;
 
   IMessageHandler* GetParent() const { return m_parent; }
   unsigned GetListenerCount() const { return m_listeners.GetCount(); }

@@ -28,7 +28,7 @@ HRESULT NUXMessageSender::SendMessage(IMessageHandler* target, IMessage* message
   return dispatcher->SendMessage(message, target);
 }
 
-void NUXMessageSender::Detach() {
+void NUXMessageSender::DetachSender() {
   m_owner = nullptr;
   if (IMessageHandler* old = std::exchange(m_ownerRef, nullptr)) old->Release();
 }

@@ -18,8 +18,9 @@ class NUXMessageSender {
   // dispatcher; else the dispatcher's result. Exceptions from the dispatcher
   // pass on after the stamp is cleared.
   virtual HRESULT SendMessage(IMessageHandler* target, IMessage* message);
-  // Forgets the owner (releasing it when it was held).
-  virtual void Detach();
+  // Forgets the owner (releasing it when it was held). Named apart from the
+  // documents' Detach, which a class may implement beside it.
+  virtual void DetachSender();
 
   // The new owner is referenced before the old one is released.
   void SetOwner(IMessageHandler* owner, bool keepReference);

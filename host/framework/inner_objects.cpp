@@ -26,6 +26,7 @@ HRESULT ForgetSubject(ISubject* subject);
 namespace {
 
 std::atomic<DWORD> g_handledCommand{0};
+constexpr IID kPrivateDocumentIID = win32::GuidFromString("{C60D5F9C-196E-4750-9450-251C268422D2}");
 
 std::string Hex(DWORD v) {
   char buf[16];
@@ -125,6 +126,9 @@ class InnerDocument final : public InnerObject,
     if (IsEqualIID(riid, uuidof<IObserver>())) return static_cast<IObserver*>(this);
     if (IsEqualIID(riid, uuidof<ISubject>())) return static_cast<ISubject*>(this);
     if (IsEqualIID(riid, uuidof<IDocument>())) return static_cast<IDocument*>(this);
+    // The framework's document answers one more interface that extension
+    // documents keep to themselves.
+    if (IsEqualIID(riid, kPrivateDocumentIID)) return static_cast<IDocument*>(this);
     return nullptr;
   }
 

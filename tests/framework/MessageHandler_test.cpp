@@ -75,7 +75,7 @@ TEST(MessageHandler, ListenersInOrderUntilOneHandles) {
   log.clear();
   EXPECT_EQ(top->HandleMessage(message.Get()), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"top", "a", "b"}));
-  top->Detach();
+  top->DetachSender();
   EXPECT_EQ(a->GetSenderOwner(), a.Get());
   EXPECT_EQ(top->GetListenerCount(), 0u);
 }
@@ -98,7 +98,7 @@ TEST(MessageHandler, AListenerThatRemovesItselfLivesThroughItsCallAndTheNextStil
   EXPECT_EQ(top->HandleMessage(message.Get()), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"top", "leaving", "leaving still here", "next"}));
   EXPECT_EQ(destroyed, 1);
-  top->Detach();
+  top->DetachSender();
 }
 
 TEST(MessageHandler, SettingTheSameOwnerAgainKeepsItAlive) {
@@ -110,7 +110,7 @@ TEST(MessageHandler, SettingTheSameOwnerAgainKeepsItAlive) {
   sender.SetOwner(raw, true);
   EXPECT_EQ(raw->Refs(), 1);
   EXPECT_EQ(sender.GetSenderOwner(), raw);
-  sender.Detach();
+  sender.DetachSender();
   EXPECT_EQ(sender.GetSenderOwner(), nullptr);
 }
 
@@ -122,7 +122,7 @@ TEST(MessageHandler, DetachOfAListenerHeldOnlyByItsParent) {
   top->AddListener(listener);
   auto sub = Make(nullptr, "sub");
   listener->AddListener(sub.Get());
-  listener->Detach();  // leaving the parent drops the last reference
+  listener->DetachSender();  // leaving the parent drops the last reference
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(top->GetListenerCount(), 0u);
   EXPECT_EQ(sub->GetSenderOwner(), sub.Get());
