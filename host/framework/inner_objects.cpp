@@ -173,10 +173,15 @@ class InnerDocClass final : public InnerObject, public IDocClass, public INUXCom
 };
 
 // The framework's part of any other class object (view classes among them).
-class InnerGeneric final : public InnerObject, public IInnerViewClass {
+class InnerGeneric final : public InnerObject, public IInnerViewClass, public INUXCommandHandler {
  public:
   explicit InnerGeneric(IUnknown* outer) : InnerObject(outer) {}
   NUX_DELEGATING_IUNKNOWN
+
+  // The class's commands: none of its own.
+  HRESULT STDMETHODCALLTYPE Execute(DWORD) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE UpdateState(DWORD, INUXCommandEnabler*) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE ExecuteWithArgument(DWORD, DWORD, void*, DWORD) override { return S_FALSE; }
 
   HRESULT STDMETHODCALLTYPE ClassRegistered() override {
     Log("view.ClassRegistered");
@@ -190,6 +195,7 @@ class InnerGeneric final : public InnerObject, public IInnerViewClass {
  protected:
   void* FindInterface(REFIID riid) override {
     if (IsEqualIID(riid, uuidof<IInnerViewClass>())) return static_cast<IInnerViewClass*>(this);
+    if (IsEqualIID(riid, uuidof<INUXCommandHandler>())) return static_cast<INUXCommandHandler*>(this);
     return nullptr;
   }
 };
