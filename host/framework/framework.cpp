@@ -151,27 +151,48 @@ class Framework final : public IClassObjectRegistry,
   std::vector<IMsgIdMessageClassObject*> messageClasses_;
 };
 
+// The framework lives from the first request until the library is detached;
+// it is never a static with a destructor, since detaching may come after the
+// library's static destructors at process exit.
+std::atomic<Framework*> g_framework{nullptr};
+
 Framework& TheFramework() {
-  static Framework framework;
-  return framework;
+  Framework* f = g_framework.load();
+  if (f) return *f;
+  auto* made = new Framework;
+  if (!g_framework.compare_exchange_strong(f, made)) {
+    delete made;
+    return *f;
+  }
+  return *made;
 }
+
+// Null once the library has been detached (or before the first request).
+Framework* ExistingFramework() { return g_framework.load(); }
 
 }  // namespace
 
 namespace nux {
 HRESULT NotifyThroughService(ISubject* subject, DWORD eventId, void* data) {
-  return TheFramework().Events().Notify(subject, eventId, data);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Notify(subject, eventId, data) : E_UNEXPECTED;
 }
 HRESULT AttachThroughService(ISubject* subject, IObserver* observer) {
-  return TheFramework().Events().Attach(subject, observer);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Attach(subject, observer) : E_UNEXPECTED;
 }
 HRESULT DetachThroughService(ISubject* subject, IObserver* observer) {
-  return TheFramework().Events().Detach(subject, observer);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Detach(subject, observer) : E_UNEXPECTED;
 }
 HRESULT RegisterThroughService(ISubject* subject, IObserver* observer, DWORD eventId, DWORD flags) {
-  return TheFramework().Events().RegisterEvent(subject, observer, eventId, flags);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().RegisterEvent(subject, observer, eventId, flags) : E_UNEXPECTED;
 }
-HRESULT ForgetSubject(ISubject* subject) { return TheFramework().Events().RemoveSubject(subject); }
+HRESULT ForgetSubject(ISubject* subject) {
+  Framework* f = ExistingFramework();
+  return f ? f->Events().RemoveSubject(subject) : S_FALSE;
+}
 }  // namespace nux
 
 OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
@@ -184,7 +205,12 @@ OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
 OX_EXPORT HRESULT DllCanUnloadNow() { return TheFramework().References() == 0 ? S_OK : S_FALSE; }
 
 OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_DETACH) TheFramework().Shutdown();
+  if (reason == DLL_PROCESS_DETACH) {
+    if (Framework* f = g_framework.exchange(nullptr)) {
+      f->Shutdown();
+      delete f;
+    }
+  }
   return TRUE;
 }
 
