@@ -13,9 +13,10 @@ std::recursive_mutex& Lock() {
 }
 
 namespace {
+// Never destroyed: objects still alive at exit (stock objects, shared icons) stay reachable.
 std::unordered_set<const void*>& Live() {
-  static std::unordered_set<const void*> live;
-  return live;
+  static auto* live = new std::unordered_set<const void*>;
+  return *live;
 }
 Object* g_stock[20] = {};
 }  // namespace
