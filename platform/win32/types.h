@@ -34,6 +34,7 @@ using LONG32 = std::int32_t;
 using ULONG32 = std::uint32_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
+using DWORDLONG = std::uint64_t;
 using LONG64 = std::int64_t;
 using ULONG64 = std::uint64_t;
 using INT = int;
@@ -87,6 +88,7 @@ using PLONG = LONG*;
 using PULONG = ULONG*;
 using LPINT = int*;
 using LPUINT = UINT*;
+using PUINT = UINT*;
 
 using HRESULT = LONG;
 using SCODE = LONG;
@@ -141,6 +143,8 @@ using HLOCAL = HANDLE;
 #define LANG_ENGLISH 0x09
 #define LANG_GERMAN 0x07
 #define LANG_FRENCH 0x0c
+#define LANG_ITALIAN 0x10
+#define LANG_SPANISH 0x0a
 #define SUBLANG_NEUTRAL 0x00
 #define SUBLANG_DEFAULT 0x01
 #define SUBLANG_SYS_DEFAULT 0x02

@@ -1,0 +1,59 @@
+// The settings object: one live settings record, persisted with the host
+// document (IPersistObject) and read by the rest of the module through
+// IOxaventSettings.
+#pragma once
+
+#include "engine/IOxaventSettings.h"
+#include "foundation/ComObjectRoot.h"
+#include "engine/OxaventSettingsRecord.h"
+#include "platform/host/IPersistObject.h"
+
+namespace Oxavent {
+
+// Made through Create (or WYK::CreateComObject), which completes IUnknown.
+struct PersistSettings : public IPersistObject, public IOxaventSettings, public WYK::CComObjectRoot {
+ public:
+  BEGIN_COM_MAP(PersistSettings)
+  COM_INTERFACE_ENTRY(IPersistObject)
+  COM_INTERFACE_ENTRY(IOxaventSettings)
+  END_COM_MAP()
+
+  // *out receives a new object with the default record and one reference.
+  static HRESULT Create(PersistSettings** out);
+
+  PersistSettings();
+  PersistSettings(const PersistSettings&) = delete;
+  PersistSettings& operator=(const PersistSettings&) = delete;
+  ~PersistSettings() override;
+
+  // The object behind an IOxaventSettings of this module (borrowed); null for null.
+  static PersistSettings* FromInterface(IOxaventSettings* settings);
+
+  // IUnknown, completed by ATL::CComObject; IUnknown is the IPersistObject pointer.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override = 0;
+  ULONG STDMETHODCALLTYPE AddRef() override = 0;
+  ULONG STDMETHODCALLTYPE Release() override = 0;
+
+  // The live record, read and written in place.
+  OxaventSettingsRecord& Record() { return m_record; }
+  const OxaventSettingsRecord& Record() const { return m_record; }
+
+  // IPersistObject. The persisted form is not yet read or written.
+  HRESULT STDMETHODCALLTYPE Load(IPersistInStream* stream) override;
+  HRESULT STDMETHODCALLTYPE Save(IPersistOutStream* stream) override;
+  HRESULT STDMETHODCALLTYPE GetClassId(int* id) override;
+
+  // IOxaventSettings: each fills its out-parameter from the record.
+  HRESULT STDMETHODCALLTYPE GetFlowChannel(int* channel) override;
+  HRESULT STDMETHODCALLTYPE GetO2Channel(int* channel) override;
+  HRESULT STDMETHODCALLTYPE GetCO2Channel(int* channel) override;
+  HRESULT STDMETHODCALLTYPE GetTemperatureChannel(int* channel) override;
+  HRESULT STDMETHODCALLTYPE GetRecordingTime(double* seconds) override;
+  HRESULT STDMETHODCALLTYPE GetAveragingTime(double* seconds) override;
+  HRESULT STDMETHODCALLTYPE GetEnabled(VARIANT_BOOL* enabled) override;
+
+ private:
+  OxaventSettingsRecord m_record;
+};
+
+}  // namespace Oxavent

@@ -1,0 +1,110 @@
+// The host's recording: blocks of channels of float samples, with channel
+// titles, units and sample intervals. It serves IRecordData (with enumerators
+// that follow a growing block) and ITarvikRecording. Channels of one block may
+// hold different numbers of samples, as while sampling.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/ITarvikDocument.h"
+
+namespace host {
+
+class Recording final : public IRecordData, public ITarvikRecording {
+ public:
+  // A new empty recording with count 1.
+  static Recording* Create();
+
+  // Building. Indices count from 0; a bad block or channel gives E_INVALIDARG.
+  int AddChannel(std::wstring title, std::wstring units);
+  // A new block whose channels have no samples yet; every channel's sample
+  // interval starts at seconds.
+  int AddBlock(double sampleInterval);
+  HRESULT SetChannelSampleInterval(int block, int channel, double seconds);
+  // Units of a channel in one block, in place of the channel's own.
+  HRESULT SetChannelUnits(int block, int channel, std::wstring units);
+  HRESULT AppendSamples(int block, int channel, const float* values, std::size_t count);
+  HRESULT AppendSamples(int block, int channel, std::initializer_list<float> values);
+  // The block being recorded (-1: none). GetCurrentBlock and block -2 name it;
+  // with none they name the last block.
+  HRESULT SetRecordingBlock(int block);
+
+  int ChannelCount() const { return int(titles_.size()); }
+  int BlockCount() const { return int(blocks_.size()); }
+  // Samples of a channel in a block (0 for a bad one).
+  int ChannelLength(int block, int channel) const;
+  // The longest channel of the block.
+  int BlockLength(int block) const;
+  // The samples of a channel in a block, or null.
+  const std::vector<float>* Samples(int block, int channel) const;
+
+  // IUnknown: IRecordData is the identity.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  // IRecordData. Block arguments accept kLastRecordBlock (the last block) and
+  // kRecordingBlock. The sample counts without a block are totals over the
+  // blocks. The pixel operations are the module's and answer E_NOTIMPL here.
+  HRESULT STDMETHODCALLTYPE GetChannelName(DWORD flags, int channel, IWYKString** name) override;
+  HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) override;
+  HRESULT STDMETHODCALLTYPE GetSampleCount(DWORD flags, int* count) override;
+  HRESULT STDMETHODCALLTYPE GetChannelSampleCount(DWORD flags, int channel, int* count) override;
+  HRESULT STDMETHODCALLTYPE GetBlockCount(DWORD flags, int* count) override;
+  HRESULT STDMETHODCALLTYPE GetBlockSampleCount(DWORD flags, int block, int* count) override;
+  HRESULT STDMETHODCALLTYPE GetDataEnd(DWORD flags, RecordPosition* end) override;
+  HRESULT STDMETHODCALLTYPE GetLastBlock(DWORD flags, int* block) override;
+  HRESULT STDMETHODCALLTYPE HasChannelData(DWORD flags, int block, int channel, SHORT* has) override;
+  HRESULT STDMETHODCALLTYPE GetChannelUnits(DWORD flags, int block, int channel, IWYKString** units) override;
+  HRESULT STDMETHODCALLTYPE GetValueAsDouble(DWORD flags, RecordPosition at, int channel, const ValueScale* scale,
+                                             double* value) override;
+  HRESULT STDMETHODCALLTYPE GetValue(DWORD flags, RecordPosition at, int channel, const ValueScale* scale,
+                                     float* value) override;
+  HRESULT STDMETHODCALLTYPE CreateEnumerator(DWORD flags, int channel, RecordPosition start, int end, DWORD options,
+                                             IEnumFloatEx** out) override;
+  HRESULT STDMETHODCALLTYPE CreatePixMap(DWORD flags, IRecordDataPixMap** out) override;
+  HRESULT STDMETHODCALLTYPE GetBlockLengthAtRatio(DWORD flags, int block, const LONGLONG* ratio,
+                                                  LONGLONG* length) override;
+  HRESULT STDMETHODCALLTYPE CreatePixEnumerator(DWORD flags, int channel, int reserved, const LONGLONG* start,
+                                                LONGLONG end, int reserved2, int reserved3,
+                                                IEnumFloatPixEx** out) override;
+  HRESULT STDMETHODCALLTYPE GetBlockSampleInterval(DWORD flags, int block, double* seconds) override;
+  HRESULT STDMETHODCALLTYPE GetBlockMarkers(DWORD flags, int block, IWYKBitset** markers) override;
+  HRESULT STDMETHODCALLTYPE GetBlockItem(DWORD flags, int block, LONGLONG offset, int* item) override;
+
+  // ITarvikRecording.
+  HRESULT STDMETHODCALLTYPE GetCurrentBlock(int* block) override;
+  HRESULT STDMETHODCALLTYPE GetChannelSampleInterval(DWORD flags, int block, int channel, double* seconds) override;
+  HRESULT STDMETHODCALLTYPE GetChannelTitle(DWORD flags, int channel, DWORD titleFlags, IWYKString** title) override;
+
+ private:
+  struct ChannelData {
+    std::vector<float> samples;
+    double interval = 0;
+    std::optional<std::wstring> units;
+  };
+  struct Block {
+    double interval = 0;
+    std::vector<ChannelData> channels;
+  };
+
+  Recording() = default;
+  ~Recording() = default;
+  // Maps the block aliases to an index; E_INVALIDARG when there is no such block.
+  HRESULT ResolveBlock(int block, int* index) const;
+  bool ValidChannel(int channel) const { return channel >= 0 && channel < ChannelCount(); }
+  ChannelData* Data(int block, int channel);
+  const ChannelData* Data(int block, int channel) const;
+  HRESULT ReadValue(RecordPosition at, int channel, const ValueScale* scale, double* value) const;
+
+  LONG refs_ = 1;
+  std::vector<std::wstring> titles_;
+  std::vector<std::wstring> units_;
+  std::vector<Block> blocks_;
+  int recordingBlock_ = -1;
+};
+
+}  // namespace host

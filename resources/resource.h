@@ -1,0 +1,5 @@
+// Resource ids of the module's resource script, shared with the module's code.
+#pragma once
+
+// String table.
+#define IDS_MODULE_NAME 200
