@@ -4,6 +4,7 @@
 
 #include "platform/win32/errors.h"
 #include "platform/win32/gdisurface.h"
+#include "platform/win32/icons.h"
 #include "platform/win32/testhooks/gdi_hooks.h"
 #include "tests/platform/gdi_fixture.h"
 
@@ -73,6 +74,49 @@ TEST(GdiDib, PixelsWriteToPng) {
   cairo_surface_destroy(s);
   std::remove(path.c_str());
   EXPECT_FALSE(win32::testhooks::WriteBitmapPng(nullptr, path.c_str()));
+}
+
+}  // namespace
+
+#include "platform/win32/resource_table.h"
+
+namespace {
+
+// A BITMAP resource of the test executable: 1 x 1, 24-bit, blue.
+const BYTE kBlueDib[] = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0};
+const win32::resources::Entry kEntries[] = {{nullptr, 2, nullptr, 701, 0x0409, kBlueDib, sizeof kBlueDib}};
+const win32::resources::Table kTable = {kEntries, 1};
+
+TEST(GdiDib, BitmapResources) {
+  win32::resources::Registration reg(&kTable, win32::resources::Owner::Executable);
+  HBITMAP b = LoadBitmapW(nullptr, MAKEINTRESOURCEW(701));
+  ASSERT_NE(b, nullptr);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, b);
+  EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0, 0, 255));
+  SelectObject(mem, old);
+  DeleteObject(b);
+  EXPECT_EQ(LoadBitmapW(nullptr, MAKEINTRESOURCEW(702)), nullptr);
+  // LoadImageW stretches to the size asked.
+  HBITMAP big = (HBITMAP)LoadImageW(nullptr, MAKEINTRESOURCEW(701), IMAGE_BITMAP, 3, 2, 0);
+  BITMAP bm{};
+  GetObjectW(big, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 3);
+  old = SelectObject(mem, big);
+  EXPECT_EQ(GetPixel(mem, 2, 1), RGB(0, 0, 255));
+  SelectObject(mem, old);
+  DeleteObject(big);
+  DeleteDC(mem);
+  HICON small = (HICON)LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, 0);
+  ASSERT_NE(small, nullptr);
+  ICONINFO ii{};
+  GetIconInfo(small, &ii);
+  GetObjectW(ii.hbmColor, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 16);
+  DeleteObject(ii.hbmColor);
+  DeleteObject(ii.hbmMask);
+  DestroyIcon(small);
 }
 
 }  // namespace
