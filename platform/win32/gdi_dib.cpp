@@ -42,6 +42,7 @@ HBITMAP win32::gdi::CreateBitmapFromPackedDib(const void* data, size_t size) {
     for (size_t i = 0; i < rows * stride && !alpha; i += 4) alpha = bits[i + 3] != 0;
     if (alpha) {
       Bitmap* b = NewBitmap(h.biWidth, (int)rows, 32, true);
+      if (!b) return fail();
       b->dib = true;
       HBITMAP hb = reinterpret_cast<HBITMAP>(Register(b));
       SetDIBits(nullptr, hb, 0, (UINT)rows, bits, bi, DIB_RGB_COLORS);

@@ -288,13 +288,18 @@ BOOL GetIconInfo(HICON icon, PICONINFO out) {
   Icon* ic = AsIcon(icon);
   if (!ic || !out) return FALSE;
   Bitmap* color = NewBitmap(ic->width, ic->height, 32, true);
+  Bitmap* mask = NewBitmap(ic->width, ic->height, 1, false);
+  if (!color || !mask) {
+    delete color;
+    delete mask;
+    return FALSE;
+  }
   cairo_t* cr = cairo_create(color->surface);
   cairo_set_source_surface(cr, ic->image, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
   color->dib = true;
-  Bitmap* mask = NewBitmap(ic->width, ic->height, 1, false);
   cairo_surface_flush(ic->image);
   cairo_surface_flush(mask->surface);
   const unsigned char* s = cairo_image_surface_get_data(ic->image);
