@@ -49,12 +49,19 @@ int ToLogicalY(DC* dc, int devHeight) { return (int)std::floor(devHeight / Scale
 
 // Draws a run at device (x, top of cell) with the DC's background mode.
 void OutputRun(DC* dc, int x, int top, const std::wstring& text, const std::vector<int>* dx, const RECT* clip,
-               bool opaqueRect, const RECT* opaque) {
+               bool opaqueRect, const RECT* opaque, POINT pivot) {
+  Font* font = AsFont(dc->st.font);
+  bool turned = font && font->lf.lfEscapement % 3600 != 0;
   FontMetrics fm = Metrics(dc);
   int width = dx ? 0 : TextWidth(dc, text);
   if (dx)
     for (int v : *dx) width += v;
   RECT box{x, top, x + width, top + fm.height};
+  if (turned) {
+    // Any direction around the reference point.
+    int reach = width + fm.height;
+    box = {pivot.x - reach, pivot.y - reach, pivot.x + reach, pivot.y + reach};
+  }
   if (opaque) UnionRect(&box, &box, opaque);
   Paint(dc, box, R2_COPYPEN, [&](cairo_t* cr) {
     if (clip) {
@@ -68,18 +75,18 @@ void OutputRun(DC* dc, int x, int top, const std::wstring& text, const std::vect
       SetSource(cr, ResolveColor(dc->st.bkColor));
       cairo_fill(cr);
     }
-    if (dc->st.bkMode == OPAQUE && width > 0) {
+    if (dc->st.bkMode == OPAQUE && width > 0 && !turned) {
       cairo_new_path(cr);
       cairo_rectangle(cr, x, top, width, fm.height);
       SetSource(cr, ResolveColor(dc->st.bkColor));
       cairo_fill(cr);
     }
     if (!dx) {
-      DrawTextRun(dc, cr, x, top + fm.ascent, text);
+      DrawTextRun(dc, cr, x, top + fm.ascent, text, &pivot);
     } else {
       int at = x;
       for (size_t i = 0; i < text.size(); ++i) {
-        DrawTextRun(dc, cr, at, top + fm.ascent, text.substr(i, 1));
+        DrawTextRun(dc, cr, at, top + fm.ascent, text.substr(i, 1), &pivot);
         at += i < dx->size() ? (*dx)[i] : 0;
       }
     }
@@ -137,7 +144,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     return TRUE;
   }
   OutputRun(dc, left, top, s, dx ? &devDx : nullptr, hasRc && (options & ETO_CLIPPED) ? &devRc : nullptr,
-            hasRc && (options & ETO_OPAQUE), hasRc && (options & ETO_OPAQUE) ? &devRc : nullptr);
+            hasRc && (options & ETO_OPAQUE), hasRc && (options & ETO_OPAQUE) ? &devRc : nullptr, p);
   return TRUE;
 }
 
