@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/GasFormulas.h"
@@ -122,31 +121,51 @@ void COxaventProcessor::EndRun() {
 void COxaventProcessor::Consume(int from, int to, float constantTemperature) {
   if (windowLength < 1 || from >= to) return;
   const int volumeType = record->environment.volumeType;
+  switch (volumeType) {
+    // The flow of the other direction counts as none.
+    case Inspired:
+      return ConsumeWith(from, to, constantTemperature, [](float f) { return f < 0.0f ? 0.0f : f; });
+    case Expired:
+      return ConsumeWith(from, to, constantTemperature, [](float f) { return f > 0.0f ? 0.0f : f; });
+    default:
+      return ConsumeWith(from, to, constantTemperature, [](float f) { return f; });
+  }
+}
+
+template <class FlowRule>
+void COxaventProcessor::ConsumeWith(int from, int to, float constantTemperature, FlowRule flowRule) {
   const float* flow = buffers.Samples(kFlow);
   const float* o2 = buffers.Samples(kO2);
   const float* co2 = buffers.Samples(kCO2);
   const float* temperature = useTemperatureChannel ? buffers.Samples(kTemperature) : nullptr;
+  const double dt = sampleInterval;
 
   for (int i = from; i < to;) {
     const int n = std::min(to - i, windowLength - windowCount);
     float* flowOut = flowWindow.get() + windowCount;
-    const float* flowIn = flow + i;
-    // The flow of the other direction counts as none.
-    if (volumeType == Inspired) {
-      for (int j = 0; j < n; ++j) flowOut[j] = flowIn[j] < 0.0f ? 0.0f : flowIn[j];
-    } else if (volumeType == Expired) {
-      for (int j = 0; j < n; ++j) flowOut[j] = flowIn[j] > 0.0f ? 0.0f : flowIn[j];
-    } else {
-      std::memcpy(flowOut, flowIn, sizeof(float) * std::size_t(n));
-    }
-    std::memcpy(o2Window.get() + windowCount, o2 + i, sizeof(float) * std::size_t(n));
-    std::memcpy(co2Window.get() + windowCount, co2 + i, sizeof(float) * std::size_t(n));
-    if (temperature)
-      std::memcpy(temperatureWindow.get() + windowCount, temperature + i, sizeof(float) * std::size_t(n));
-    else
-      std::fill_n(temperatureWindow.get() + windowCount, n, constantTemperature);
+    float* o2Out = o2Window.get() + windowCount;
+    float* co2Out = co2Window.get() + windowCount;
+    float* temperatureOut = temperatureWindow.get() + windowCount;
     // The running time is a sum of intervals, one per sample.
-    for (int j = 0; j < n; ++j) time += sampleInterval;
+    double t = time;
+    if (temperature) {
+      for (int j = 0; j < n; ++j) {
+        flowOut[j] = flowRule(flow[i + j]);
+        o2Out[j] = o2[i + j];
+        co2Out[j] = co2[i + j];
+        temperatureOut[j] = temperature[i + j];
+        t += dt;
+      }
+    } else {
+      for (int j = 0; j < n; ++j) {
+        flowOut[j] = flowRule(flow[i + j]);
+        o2Out[j] = o2[i + j];
+        co2Out[j] = co2[i + j];
+        temperatureOut[j] = constantTemperature;
+        t += dt;
+      }
+    }
+    time = t;
 
     windowCount += n;
     i += n;

@@ -85,6 +85,8 @@ class COxaventProcessor {
   // Moves samples [from, to) of the buffers into the window, closing a row
   // each time the window is full.
   void Consume(int from, int to, float constantTemperature);
+  template <class FlowRule>
+  void ConsumeWith(int from, int to, float constantTemperature, FlowRule flowRule);
   // Means of the full window and the row they give.
   void AppendRow();
 
