@@ -70,7 +70,9 @@ GUILib::CTabulatedData* NewResultTable() {
 
 void Processor(benchmark::State& state) {
   host::Recording* rec = TheRecording();
-  auto settings = ComPtr<Oxavent::PersistSettings>(new Oxavent::PersistSettings);
+  Oxavent::PersistSettings* created = nullptr;
+  if (FAILED(Oxavent::PersistSettings::Create(&created))) return state.SkipWithError("no settings object");
+  auto settings = ComPtr<Oxavent::PersistSettings>::Adopt(created);
   settings->Record().channels = {Oxavent::Manual, 0, 1, 2, 3};
   settings->Record().subject.weight = 75;
   for (auto _ : state) {

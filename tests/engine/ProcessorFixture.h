@@ -16,8 +16,13 @@ namespace proctest {
 
 class ProcessorTest : public ::testing::Test {
  protected:
-  ProcessorTest()
-      : settings(new Oxavent::PersistSettings), table(ComPtr<LoggingTable>::Adopt(LoggingTable::Create())) {}
+  ProcessorTest() : settings(NewSettings()), table(ComPtr<LoggingTable>::Adopt(LoggingTable::Create())) {}
+
+  static ComPtr<Oxavent::PersistSettings> NewSettings() {
+    Oxavent::PersistSettings* s = nullptr;
+    EXPECT_EQ(Oxavent::PersistSettings::Create(&s), S_OK);
+    return ComPtr<Oxavent::PersistSettings>::Adopt(s);
+  }
 
   Oxavent::OxaventSettingsRecord& Record() { return settings->Record(); }
   Oxavent::IOxaventSettings* Settings() const { return settings.Get(); }
