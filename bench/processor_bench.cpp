@@ -115,8 +115,8 @@ void Reference(benchmark::State& state) {
 BENCHMARK(Processor)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Unit(benchmark::kMillisecond);
 
-// Adds up the wall-clock seconds and iterations of each benchmark over its
-// repetitions, for the closing lines.
+// Adds up the CPU seconds (what items_per_second uses too) and iterations of
+// each benchmark over its repetitions, for the closing lines.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Total {
@@ -129,7 +129,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
       const std::string name = r.benchmark_name();
       Total& t = totals[name.substr(0, name.find('/'))];
-      t.seconds += r.real_accumulated_time;
+      t.seconds += r.cpu_accumulated_time;
       t.iterations += double(r.iterations);
     }
   }

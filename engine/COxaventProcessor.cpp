@@ -71,6 +71,7 @@ bool COxaventProcessor::Reset(double start, double dt, double avg, IEnumFloatEx*
   }
   windowLength = length;
   windowCount = 0;
+  timedCount = 0;
   flowWindow = std::move(windows[kFlow]);
   o2Window = std::move(windows[kO2]);
   co2Window = std::move(windows[kCO2]);
@@ -108,6 +109,7 @@ bool COxaventProcessor::Process() {
     Consume(buffers.Consumed(), buffers.Held(), constantTemperature);
     buffers.SetConsumed(buffers.Held());
   }
+  CatchUpTime();
   table->ResumeNotifications();
   table->SendPendingNotifications();
   return true;
@@ -138,7 +140,6 @@ void COxaventProcessor::ConsumeWith(int from, int to, float constantTemperature,
   const float* o2 = buffers.Samples(kO2);
   const float* co2 = buffers.Samples(kCO2);
   const float* temperature = useTemperatureChannel ? buffers.Samples(kTemperature) : nullptr;
-  const double dt = sampleInterval;
 
   for (int i = from; i < to;) {
     const int n = std::min(to - i, windowLength - windowCount);
@@ -146,26 +147,13 @@ void COxaventProcessor::ConsumeWith(int from, int to, float constantTemperature,
     float* o2Out = o2Window.get() + windowCount;
     float* co2Out = co2Window.get() + windowCount;
     float* temperatureOut = temperatureWindow.get() + windowCount;
-    // The running time is a sum of intervals, one per sample.
-    double t = time;
-    if (temperature) {
-      for (int j = 0; j < n; ++j) {
-        flowOut[j] = flowRule(flow[i + j]);
-        o2Out[j] = o2[i + j];
-        co2Out[j] = co2[i + j];
-        temperatureOut[j] = temperature[i + j];
-        t += dt;
-      }
-    } else {
-      for (int j = 0; j < n; ++j) {
-        flowOut[j] = flowRule(flow[i + j]);
-        o2Out[j] = o2[i + j];
-        co2Out[j] = co2[i + j];
-        temperatureOut[j] = constantTemperature;
-        t += dt;
-      }
-    }
-    time = t;
+    for (int j = 0; j < n; ++j) flowOut[j] = flowRule(flow[i + j]);
+    std::copy_n(o2 + i, n, o2Out);
+    std::copy_n(co2 + i, n, co2Out);
+    if (temperature)
+      std::copy_n(temperature + i, n, temperatureOut);
+    else
+      std::fill_n(temperatureOut, n, constantTemperature);
 
     windowCount += n;
     i += n;
@@ -174,6 +162,14 @@ void COxaventProcessor::ConsumeWith(int from, int to, float constantTemperature,
       AppendRow();
     }
   }
+}
+
+void COxaventProcessor::CatchUpTime() {
+  const double dt = sampleInterval;
+  double t = time;
+  for (int j = timedCount; j < windowCount; ++j) t += dt;
+  time = t;
+  timedCount = windowCount;
 }
 
 void COxaventProcessor::AppendRow() {
@@ -186,12 +182,26 @@ void COxaventProcessor::AppendRow() {
   float o2Sum = 0.0f;
   float co2Sum = 0.0f;
   float temperatureSum = 0.0f;
-  for (int j = 0; j < windowLength; ++j) {
+  // The running time goes on in the same pass, one interval per sample not yet
+  // counted.
+  const double dt = sampleInterval;
+  double t = time;
+  int j = 0;
+  for (; j < timedCount; ++j) {
     flowSum += flow[j];
     o2Sum += o2[j];
     co2Sum += co2[j];
     temperatureSum += temperature[j];
   }
+  for (; j < windowLength; ++j) {
+    flowSum += flow[j];
+    o2Sum += o2[j];
+    co2Sum += co2[j];
+    temperatureSum += temperature[j];
+    t += dt;
+  }
+  time = t;
+  timedCount = 0;
   const float length = float(windowLength);
   const double meanFlow = flowSum / length;
   const double meanO2 = o2Sum / length;

@@ -87,8 +87,11 @@ class COxaventProcessor {
   void Consume(int from, int to, float constantTemperature);
   template <class FlowRule>
   void ConsumeWith(int from, int to, float constantTemperature, FlowRule flowRule);
-  // Means of the full window and the row they give.
+  // Means of the full window and the row they give; the running time is
+  // brought to the end of the window on the way.
   void AppendRow();
+  // Brings the running time to the last sample stored in the window.
+  void CatchUpTime();
 
   ReleaseInterfacePtr<ITabulatedData> table;
   ReleaseInterfacePtr<IOxaventSettings> settings;
@@ -101,6 +104,7 @@ class COxaventProcessor {
   WindowArray temperatureWindow;
   int windowLength = 0;
   int windowCount = 0;
+  int timedCount = 0;  // samples of the current window already added to time
   double startTime = 0;
   double time = 0;
   double sampleInterval = 1.0;
