@@ -234,6 +234,7 @@ TEST_F(ProcessorTest, UnevenOnlineGrowthMatchesOneOfflinePass) {
   }
   EXPECT_GT(calls, 20);
   ASSERT_EQ(table->Rows(), kTotal / length);
+  EXPECT_EQ(processor.Time(), TimeAfter(2.0, kTotal));
 
   auto offline = ComPtr<LoggingTable>::Adopt(LoggingTable::Create());
   Oxavent::COxaventProcessor once;
