@@ -69,6 +69,7 @@ class COxaventProcessor {
   // State of the run, for the document and for inspection.
   int WindowLength() const { return windowLength; }
   int WindowCount() const { return windowCount; }
+  // Start time plus one interval per sample taken so far.
   double Time() const { return time; }
   double StartTime() const { return startTime; }
   double SampleInterval() const { return sampleInterval; }
