@@ -10,6 +10,14 @@
 #define OX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+// A function-local static in an inline function: a "unique" symbol unless the
+// library is built without them, which would keep it loaded after FreeLibrary.
+template <class T>
+int& Loads() {
+  static int count = 0;
+  return count;
+}
+
 int g_attach = 0;
 int g_detach = 0;
 HINSTANCE g_instance = nullptr;
@@ -18,6 +26,7 @@ HINSTANCE g_instance = nullptr;
 OX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     ++g_attach;
+    ++Loads<void>();
     g_instance = instance;
   } else if (reason == DLL_PROCESS_DETACH) {
     ++g_detach;

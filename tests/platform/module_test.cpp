@@ -1,5 +1,6 @@
 #include "platform/win32/module.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/win32/detail/utf8.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/module_hooks.h"
@@ -64,6 +66,7 @@ TEST_F(Loader, LoadRunsDllMainOnceAndFreeUnloads) {
   ASSERT_NE(std::getenv("OXTESTLIB_DETACHED"), nullptr);
   EXPECT_STREQ(std::getenv("OXTESTLIB_DETACHED"), "free");
   EXPECT_EQ(GetModuleHandleW(L"liboxtestlib.so"), nullptr);
+  EXPECT_EQ(dlopen(win32::detail::ToUtf8(TestLib()).c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);  // really unmapped
   EXPECT_EQ(LoadStringW(m, 7, text, 64), 0);  // its resources left with it
   EXPECT_FALSE(FreeLibrary(m));
 
