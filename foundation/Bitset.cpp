@@ -24,9 +24,10 @@ Bitset::Bitset(const Bitset& other) : m_rep(other.m_rep) { Share(m_rep); }
 Bitset::Bitset(Bitset&& other) noexcept : m_rep(std::exchange(other.m_rep, nullptr)) {}
 
 Bitset& Bitset::operator=(const Bitset& other) {
-  Share(other.m_rep);
+  IWYKBitset* rep = other.m_rep;  // other may be this set
+  Share(rep);
   Release();
-  m_rep = other.m_rep;
+  m_rep = rep;
   return *this;
 }
 
