@@ -1,14 +1,8 @@
 #include "engine/PersistSettings.h"
 
-#include "platform/win32/interlocked.h"
-
 namespace Oxavent {
 
 namespace {
-// Marks an object whose last reference went, so that references taken and
-// dropped while it is destroyed cannot delete it again.
-constexpr LONG kDestroyingCount = LONG(0xC0000001);
-
 template <class T>
 HRESULT Fill(T* out, T value) {
   if (!out) return E_POINTER;
@@ -20,33 +14,19 @@ HRESULT Fill(T* out, T value) {
 PersistSettings::PersistSettings() = default;
 PersistSettings::~PersistSettings() = default;
 
-PersistSettings* PersistSettings::FromInterface(IOxaventSettings* settings) {
-  return settings ? static_cast<PersistSettings*>(settings) : nullptr;
-}
-
-HRESULT PersistSettings::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<IPersistObject>())) {
-    *ppv = static_cast<IPersistObject*>(this);
-  } else if (IsEqualIID(riid, uuidof<IOxaventSettings>())) {
-    *ppv = static_cast<IOxaventSettings*>(this);
-  } else {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
+HRESULT PersistSettings::Create(PersistSettings** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  ATL::CComObject<PersistSettings>* object = nullptr;
+  const HRESULT hr = ATL::CComObject<PersistSettings>::CreateInstance(&object);
+  if (FAILED(hr)) return hr;
+  object->AddRef();
+  *out = object;
   return S_OK;
 }
 
-ULONG PersistSettings::AddRef() { return ULONG(InterlockedIncrement(&m_refs)); }
-
-ULONG PersistSettings::Release() {
-  const LONG n = InterlockedDecrement(&m_refs);
-  if (n == 0) {
-    m_refs = kDestroyingCount;
-    delete this;
-  }
-  return ULONG(n);
+PersistSettings* PersistSettings::FromInterface(IOxaventSettings* settings) {
+  return settings ? static_cast<PersistSettings*>(settings) : nullptr;
 }
 
 HRESULT PersistSettings::Load(IPersistInStream*) { return E_NOTIMPL; }

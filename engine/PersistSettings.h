@@ -4,29 +4,39 @@
 #pragma once
 
 #include "engine/IOxaventSettings.h"
+#include "foundation/ComObjectRoot.h"
 #include "engine/OxaventSettingsRecord.h"
 #include "platform/host/IPersistObject.h"
 
 namespace Oxavent {
 
-struct PersistSettings : public IPersistObject, public IOxaventSettings {
+// Made through Create (or WYK::CreateComObject), which completes IUnknown.
+struct PersistSettings : public IPersistObject, public IOxaventSettings, public WYK::CComObjectRoot {
  public:
-  // A new object with the default record and no reference; the creator takes the first.
+  BEGIN_COM_MAP(PersistSettings)
+  COM_INTERFACE_ENTRY(IPersistObject)
+  COM_INTERFACE_ENTRY(IOxaventSettings)
+  END_COM_MAP()
+
+  // *out receives a new object with the default record and one reference.
+  static HRESULT Create(PersistSettings** out);
+
   PersistSettings();
   PersistSettings(const PersistSettings&) = delete;
   PersistSettings& operator=(const PersistSettings&) = delete;
+  ~PersistSettings() override;
 
   // The object behind an IOxaventSettings of this module (borrowed); null for null.
   static PersistSettings* FromInterface(IOxaventSettings* settings);
 
+  // IUnknown, completed by ATL::CComObject; IUnknown is the IPersistObject pointer.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override = 0;
+  ULONG STDMETHODCALLTYPE AddRef() override = 0;
+  ULONG STDMETHODCALLTYPE Release() override = 0;
+
   // The live record, read and written in place.
   OxaventSettingsRecord& Record() { return m_record; }
   const OxaventSettingsRecord& Record() const { return m_record; }
-
-  // IUnknown: IUnknown and IPersistObject give the IPersistObject pointer.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // IPersistObject. The persisted form is not yet read or written.
   HRESULT STDMETHODCALLTYPE Load(IPersistInStream* stream) override;
@@ -43,9 +53,6 @@ struct PersistSettings : public IPersistObject, public IOxaventSettings {
   HRESULT STDMETHODCALLTYPE GetEnabled(VARIANT_BOOL* enabled) override;
 
  private:
-  virtual ~PersistSettings();
-
-  LONG m_refs = 0;
   OxaventSettingsRecord m_record;
 };
 

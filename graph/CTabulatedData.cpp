@@ -14,7 +14,6 @@ namespace GUILib {
 
 namespace {
 
-constexpr LONG kDestroyingCount = LONG(0xC0000001);
 // Values asked of a source per read, so that a large count sizes nothing.
 constexpr int kReadChunk = 4096;
 
@@ -38,52 +37,31 @@ IWYKString* NewText(const WYK::String& s) {
 
 }  // namespace
 
-CTabulatedData::CTabulatedData(int classId) : classId_(classId) {}
+CTabulatedData::CTabulatedData(int classId) : classId_(classId) { ATL::AtlModuleLock(); }
 
 // Columns first, then the source object, then the three observer arrays.
 CTabulatedData::~CTabulatedData() {
   columns_.clear();
-  if (sourceObject_) sourceObject_->Release();
-  tableObservers_.clear();
-  recordObservers_.clear();
-  onlineSinks_.clear();
+  sourceObject_.Release();
+  tableObservers_.RemoveAll();
+  recordObservers_.RemoveAll();
+  onlineSinks_.RemoveAll();
+  ATL::AtlModuleUnlock();
 }
 
 // --- IUnknown ---
 
-HRESULT CTabulatedData::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<ITabulatedData>()))
-    *ppv = static_cast<ITabulatedData*>(this);
-  else if (IsEqualIID(riid, uuidof<ITabulatedSettings>()))
-    *ppv = static_cast<ITabulatedSettings*>(this);
-  else if (IsEqualIID(riid, uuidof<IRecordData>()))
-    *ppv = static_cast<IRecordData*>(this);
-  else if (IsEqualIID(riid, uuidof<IRecordDataObservers>()))
-    *ppv = static_cast<IRecordDataObservers*>(this);
-  else if (IsEqualIID(riid, uuidof<ITarvikDataObservers>()))
-    *ppv = static_cast<ITarvikDataObservers*>(this);
-  else if (IsEqualIID(riid, uuidof<IOnlineDataSink>()))
-    *ppv = static_cast<IOnlineDataSink*>(this);
-  else if (IsEqualIID(riid, uuidof<IPersistObject>()))
-    *ppv = static_cast<IPersistObject*>(this);
-  else {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
+HRESULT CTabulatedData::QueryInterface(REFIID riid, void** ppv) { return ComMapQueryInterface(riid, ppv); }
 
-ULONG CTabulatedData::AddRef() { return ULONG(InterlockedIncrement(&refs_)); }
+ULONG CTabulatedData::AddRef() { return InternalAddRef(); }
 
 ULONG CTabulatedData::Release() {
-  const LONG n = InterlockedDecrement(&refs_);
+  const ULONG n = InternalRelease();
   if (n == 0) {
-    refs_ = kDestroyingCount;
+    m_dwRef = ATL::kDestroyingRefCount;
     delete this;
   }
-  return ULONG(n);
+  return n;
 }
 
 // --- helpers ---
@@ -101,18 +79,24 @@ int CTabulatedData::Longest() const {
 }
 
 template <class T>
-HRESULT CTabulatedData::AddTo(RefArray<T>& array, T* item) {
+CTabulatedData::Snapshot<T> CTabulatedData::Members(const InterfaceArray<T>& array) {
+  Snapshot<T> members;
+  members.reserve(array.GetCount());
+  for (unsigned i = 0; i < array.GetCount(); ++i) members.emplace_back(array[i]);
+  return members;
+}
+
+// A null entry could only fail later, at the first notification.
+template <class T>
+HRESULT CTabulatedData::AddTo(InterfaceArray<T>& array, T* item) {
   if (!item) return E_INVALIDARG;
-  array.emplace_back(item);
+  array.Add(item);
   return S_OK;
 }
 
 template <class T>
-HRESULT CTabulatedData::RemoveFrom(RefArray<T>& array, T* item) {
-  auto it = std::find_if(array.begin(), array.end(), [item](const Ref<T>& r) { return r.get() == item; });
-  if (it == array.end()) return E_FAIL;
-  array.erase(it);
-  return S_OK;
+HRESULT CTabulatedData::RemoveFrom(InterfaceArray<T>& array, T* item) {
+  return array.Remove(item) ? S_OK : E_FAIL;
 }
 
 HRESULT CTabulatedData::ReadSource(IEnumFloatEx* source, int count, std::vector<float>& values, int* read) {
@@ -140,7 +124,7 @@ void CTabulatedData::ColumnsChangedStep(int first, int end) {
   if (notifyCount_ > 0) {
     pendingColumns_ = false;
     pendingColumnFirst_ = pendingColumnEnd_ = 0;
-    for (const auto& o : Snapshot(tableObservers_)) o->ColumnsChanged(first, end);
+    for (const auto& o : Members(tableObservers_)) o->ColumnsChanged(first, end);
     return;
   }
   if (pendingColumns_) {
@@ -157,7 +141,7 @@ void CTabulatedData::RowsChangedStep(int column, int first, int end) {
   if (notifyCount_ > 0) {
     c.pendingRows = false;
     c.pendingFirst = c.pendingEnd = 0;
-    for (const auto& o : Snapshot(tableObservers_)) o->RowsChanged(column, first, end);
+    for (const auto& o : Members(tableObservers_)) o->RowsChanged(column, first, end);
     return;
   }
   if (c.pendingRows) {
@@ -172,8 +156,8 @@ void CTabulatedData::RowsChangedStep(int column, int first, int end) {
 void CTabulatedData::AllChangedStep() {
   if (notifyCount_ > 0) {
     allChanged_ = false;
-    for (const auto& o : Snapshot(recordObservers_)) o->RecordDataChanged(0, 0);
-    for (const auto& o : Snapshot(tableObservers_)) o->AllChanged();
+    for (const auto& o : Members(recordObservers_)) o->RecordDataChanged(0, 0);
+    for (const auto& o : Members(tableObservers_)) o->AllChanged();
     return;
   }
   allChanged_ = true;
@@ -183,14 +167,14 @@ void CTabulatedData::ReportOnlineGrowth() {
   if (!online_) return;
   const int longest = Longest();
   const int grown = longest - lastLongest_;
-  for (const auto& s : Snapshot(onlineSinks_)) s->NewData(grown);
+  for (const auto& s : Members(onlineSinks_)) s->NewData(grown);
   lastLongest_ = longest;
 }
 
 // --- ITabulatedData ---
 
 HRESULT CTabulatedData::AddColumn(IWYKString* name, IWYKString* units) {
-  auto c = std::make_shared<NamedDataColumn>();
+  auto c = ColumnPtr(new NamedDataColumn);
   c->name = TextOf(name);
   c->units = TextOf(units);
   columns_.push_back(std::move(c));
@@ -278,7 +262,7 @@ HRESULT CTabulatedData::Clear() {
 HRESULT CTabulatedData::SetColumnCount(int count) {
   if (count < 0) return E_INVALIDARG;
   columns_.clear();
-  for (int i = 0; i < count; ++i) columns_.push_back(std::make_shared<NamedDataColumn>());
+  for (int i = 0; i < count; ++i) columns_.push_back(ColumnPtr(new NamedDataColumn));
   AllChangedStep();
   return S_OK;
 }
@@ -407,17 +391,14 @@ HRESULT CTabulatedData::GetColumnMin(int column, float* value) { return ColumnEx
 // --- ITabulatedSettings ---
 
 HRESULT CTabulatedData::SetSourceObject(IUnknown* source) {
-  if (source) source->AddRef();
-  IUnknown* old = sourceObject_;
-  sourceObject_ = source;
-  if (old) old->Release();
+  sourceObject_ = source;  // the new reference is taken before the old one goes
   return S_OK;
 }
 
 HRESULT CTabulatedData::GetSourceObject(IUnknown** source) {
   if (!source) return S_OK;
-  *source = sourceObject_;
-  if (sourceObject_) sourceObject_->AddRef();
+  *source = sourceObject_.Get();
+  if (*source) (*source)->AddRef();
   return S_OK;
 }
 
@@ -597,7 +578,7 @@ HRESULT CTabulatedData::GetSink(int, IOnlineDataSink** sink) {
 
 HRESULT CTabulatedData::CheckStart(IWYKString** refusal, VARIANT_BOOL* answer) {
   if (!answer) return E_POINTER;
-  for (const auto& s : Snapshot(onlineSinks_)) {
+  for (const auto& s : Members(onlineSinks_)) {
     VARIANT_BOOL ok = VARIANT_TRUE;
     s->CheckStart(refusal, &ok);
     if (ok == VARIANT_FALSE) {
@@ -610,7 +591,7 @@ HRESULT CTabulatedData::CheckStart(IWYKString** refusal, VARIANT_BOOL* answer) {
 }
 
 HRESULT CTabulatedData::BeforeStartSampling(ULONG value) {
-  for (const auto& s : Snapshot(onlineSinks_)) s->BeforeStartSampling(value);
+  for (const auto& s : Members(onlineSinks_)) s->BeforeStartSampling(value);
   return S_OK;
 }
 
@@ -618,7 +599,7 @@ HRESULT CTabulatedData::StartSampling(ULONG value, void* context, double time, S
                                       void* extra, int count, SHORT option) {
   online_ = true;
   lastLongest_ = 0;
-  for (const auto& s : Snapshot(onlineSinks_)) s->StartSampling(value, context, time, record, extra, count, option);
+  for (const auto& s : Members(onlineSinks_)) s->StartSampling(value, context, time, record, extra, count, option);
   return S_OK;
 }
 
@@ -631,7 +612,7 @@ HRESULT CTabulatedData::StopSampling(ULONG value, int* flags) {
   online_ = false;
   lastLongest_ = 0;
   int all = 0;
-  for (const auto& s : Snapshot(onlineSinks_)) {
+  for (const auto& s : Members(onlineSinks_)) {
     int f = 0;
     s->StopSampling(value, &f);
     all |= f;
@@ -641,12 +622,12 @@ HRESULT CTabulatedData::StopSampling(ULONG value, int* flags) {
 }
 
 HRESULT CTabulatedData::AfterStopSampling(SHORT value) {
-  for (const auto& s : Snapshot(onlineSinks_)) s->AfterStopSampling(value);
+  for (const auto& s : Members(onlineSinks_)) s->AfterStopSampling(value);
   return S_OK;
 }
 
 HRESULT CTabulatedData::SamplingNotice(ULONG value, void* data) {
-  for (const auto& s : Snapshot(onlineSinks_)) s->SamplingNotice(value, data);
+  for (const auto& s : Members(onlineSinks_)) s->SamplingNotice(value, data);
   return S_OK;
 }
 
@@ -709,7 +690,7 @@ HRESULT CTabulatedData::Load(IPersistInStream* stream) {
     lengths.push_back(length);
   }
   for (int length : lengths) {
-    auto c = std::make_shared<NamedDataColumn>();
+    auto c = ColumnPtr(new NamedDataColumn);
     IWYKString* text = nullptr;
     hr = stream->ReadString(&text);
     c->name.Attach(text);

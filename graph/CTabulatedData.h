@@ -4,10 +4,12 @@
 // itself to and loads itself from a host object stream.
 #pragma once
 
-#include <memory>
-#include <utility>
 #include <vector>
 
+#include "foundation/ComObjectRoot.h"
+#include "foundation/Containers/InterfaceArray.h"
+#include "foundation/InterfacePtr.h"
+#include "foundation/SmartPtr.h"
 #include "foundation/WYKString.h"
 #include "graph/ColumnCursor.h"
 #include "graph/ITabulatedData.h"
@@ -23,7 +25,8 @@ class CTabulatedData : public ITabulatedData,
                        public IRecordDataObservers,
                        public ITarvikDataObservers,
                        public IOnlineDataSink,
-                       public IPersistObject {
+                       public IPersistObject,
+                       public WYK::CComObjectRoot {
  public:
   struct NamedDataColumn {
     WYK::String name;
@@ -44,7 +47,17 @@ class CTabulatedData : public ITabulatedData,
   CTabulatedData(const CTabulatedData&) = delete;
   CTabulatedData& operator=(const CTabulatedData&) = delete;
 
-  // IUnknown: the identity is the ITabulatedData pointer.
+  BEGIN_COM_MAP(CTabulatedData)
+  COM_INTERFACE_ENTRY(ITabulatedData)
+  COM_INTERFACE_ENTRY(ITabulatedSettings)
+  COM_INTERFACE_ENTRY(IRecordData)
+  COM_INTERFACE_ENTRY(IRecordDataObservers)
+  COM_INTERFACE_ENTRY(ITarvikDataObservers)
+  COM_INTERFACE_ENTRY(IOnlineDataSink)
+  COM_INTERFACE_ENTRY(IPersistObject)
+  END_COM_MAP()
+
+  // IUnknown over the object root: the identity is the ITabulatedData pointer.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
@@ -145,30 +158,11 @@ class CTabulatedData : public ITabulatedData,
   HRESULT STDMETHODCALLTYPE GetClassId(int* id) override;
 
  private:
-  // One reference to an interface.
+  using ColumnPtr = RefCountPtr<NamedDataColumn>;
+  // References to the members of an array at one moment, so that a callee may
+  // change the array while it is notified.
   template <class T>
-  class Ref {
-   public:
-    explicit Ref(T* p) : p_(p) {
-      if (p_) p_->AddRef();
-    }
-    Ref(const Ref& o) : Ref(o.p_) {}
-    Ref& operator=(Ref o) noexcept {
-      std::swap(p_, o.p_);
-      return *this;
-    }
-    ~Ref() {
-      if (p_) p_->Release();
-    }
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-
-   private:
-    T* p_;
-  };
-  template <class T>
-  using RefArray = std::vector<Ref<T>>;
-  using ColumnPtr = std::shared_ptr<NamedDataColumn>;
+  using Snapshot = std::vector<ReleaseInterfacePtr<T>>;
 
   virtual ~CTabulatedData();
 
@@ -183,22 +177,19 @@ class CTabulatedData : public ITabulatedData,
   void RowsChangedStep(int column, int first, int end);
   void AllChangedStep();
   void ReportOnlineGrowth();
-  // References to the current members, so that a callee may change the array.
   template <class T>
-  static RefArray<T> Snapshot(const RefArray<T>& array) {
-    return array;
-  }
+  static Snapshot<T> Members(const InterfaceArray<T>& array);
   template <class T>
-  static HRESULT AddTo(RefArray<T>& array, T* item);
+  static HRESULT AddTo(InterfaceArray<T>& array, T* item);
   template <class T>
-  static HRESULT RemoveFrom(RefArray<T>& array, T* item);
+  static HRESULT RemoveFrom(InterfaceArray<T>& array, T* item);
 
-  LONG refs_ = 0;
-  RefArray<ITabulatedDataObserver> tableObservers_;
-  RefArray<IRecordDataObserver> recordObservers_;
-  RefArray<IOnlineDataSink> onlineSinks_;
+  // Each array holds one reference per entry and starts without storage.
+  InterfaceArray<ITabulatedDataObserver> tableObservers_{0};
+  InterfaceArray<IRecordDataObserver> recordObservers_{0};
+  InterfaceArray<IOnlineDataSink> onlineSinks_{0};
   int classId_;
-  IUnknown* sourceObject_ = nullptr;  // one reference
+  ReleaseInterfacePtr<IUnknown> sourceObject_;
   RecordPosition sourceStart_{0x7FFFFFFF, 0x7FFFFFFF};
   int sourceEnd_ = 0x7FFFFFFF;
   std::vector<ColumnPtr> columns_;

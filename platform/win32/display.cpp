@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/win32/errors.h"
 #include "platform/win32/testhooks/display_hooks.h"
 
 namespace {
@@ -43,8 +44,18 @@ void SetSystemDpi(UINT dpi) {
   for (auto& m : State().monitors)
     if (m.primary) m.dpiX = m.dpiY = dpi;
 }
-void ResetDisplay() {
+void SetMonitorDpi(size_t index, UINT dpiX, UINT dpiY) {
   std::lock_guard<std::mutex> g(State().lock);
-  State().monitors = DefaultMonitors();
+  if (index < State().monitors.size()) {
+    State().monitors[index].dpiX = dpiX;
+    State().monitors[index].dpiY = dpiY;
+  }
+}
+void ResetDisplay() {
+  {
+    std::lock_guard<std::mutex> g(State().lock);
+    State().monitors = DefaultMonitors();
+  }
+  SetDpiQueryResult(S_OK);
 }
 }  // namespace win32::testhooks

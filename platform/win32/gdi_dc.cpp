@@ -16,6 +16,19 @@ DC::~DC() {
   if (shadowCr) cairo_destroy(shadowCr);
   if (shadow) cairo_surface_destroy(shadow);
   if (Bitmap* b = AsBitmap(st.bitmap)) --b->selectedIn;
+  Reselect(this, nullptr, nullptr, nullptr);
+}
+
+void Reselect(DC* dc, HPEN pen, HBRUSH brush, HFONT font) {
+  auto swap = [](auto& slot, auto h) {
+    if (slot == h) return;
+    if (Object* o = Lookup(slot)) --o->selectedIn;
+    if (Object* o = Lookup(h)) ++o->selectedIn;
+    slot = h;
+  };
+  swap(dc->st.pen, pen);
+  swap(dc->st.brush, brush);
+  swap(dc->st.font, font);
 }
 
 static void InitCr(DC* dc, cairo_t* cr, double scale, POINT origin) {
@@ -237,7 +250,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   if (hdc && !ref) return nullptr;
   DC* dc = NewScreenLike(DcKind::Memory);
   if (ref) {
-    const DC* a = ref->attrib ? ref->attrib : ref;
+    const DC* a = AttribDc(ref);
     dc->dpiX = a->dpiX;
     dc->dpiY = a->dpiY;
   }
@@ -283,7 +296,7 @@ BOOL DeleteDC(HDC hdc) {
 int GetDeviceCaps(HDC hdc, int index) {
   DC* dc = AsDc(hdc);
   if (!dc) return 0;
-  if (dc->attrib) dc = dc->attrib;
+  dc = AttribDc(dc);
   auto mons = win32::display::Monitors();
   RECT area = mons.empty() ? RECT{0, 0, 1920, 1080} : mons[0].area;
   bool printer = dc->dcKind == DcKind::Print;
@@ -342,7 +355,14 @@ BOOL RestoreDC(HDC hdc, int saved) {
   dc->saved.resize((size_t)target);
   HBITMAP bm = s.bitmap;
   s.bitmap = dc->st.bitmap;
+  HPEN pen = s.pen;
+  HBRUSH brush = s.brush;
+  HFONT font = s.font;
+  s.pen = dc->st.pen;
+  s.brush = dc->st.brush;
+  s.font = dc->st.font;
   dc->st = s;
+  Reselect(dc, pen, brush, font);
   if (dc->dcKind == DcKind::Memory) SelectBitmapState(dc, bm);
   ApplyClip(dc);
   return TRUE;
@@ -366,15 +386,15 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   switch (o->kind) {
     case Kind::Pen:
       old = dc->st.pen;
-      dc->st.pen = (HPEN)h;
+      Reselect(dc, (HPEN)h, dc->st.brush, dc->st.font);
       return old;
     case Kind::Brush:
       old = dc->st.brush;
-      dc->st.brush = (HBRUSH)h;
+      Reselect(dc, dc->st.pen, (HBRUSH)h, dc->st.font);
       return old;
     case Kind::Font:
       old = dc->st.font;
-      dc->st.font = (HFONT)h;
+      Reselect(dc, dc->st.pen, dc->st.brush, (HFONT)h);
       return old;
     case Kind::Bitmap:
       if (dc->dcKind != DcKind::Memory) return nullptr;
@@ -481,7 +501,7 @@ int SetMapMode(HDC hdc, int mode) {
   DcState& s = dc->st;
   int old = s.mapMode;
   s.mapMode = mode;
-  const DC* a = dc->attrib ? dc->attrib : dc;
+  const DC* a = AttribDc(dc);
   int dx = a->dpiX, dy = a->dpiY;
   auto metric = [&](LONG unitsPerInchTimes10, LONG div) {
     s.winExt = {unitsPerInchTimes10 / div, unitsPerInchTimes10 / div};

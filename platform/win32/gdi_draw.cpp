@@ -25,7 +25,7 @@ PenInfo GetPen(DC* dc) {
   p.null = p.style == PS_NULL;
   p.color = PenColor(dc, pen);
   double w = pen->lp.lopnWidth.x * ScaleX(dc);
-  p.thin = pen->lp.lopnWidth.x <= 1 || w <= 1.0;
+  p.thin = pen->lp.lopnWidth.x == 0 || w <= 1.0;
   p.width = p.thin ? 1 : std::floor(w + 0.5);
   if (!p.thin && p.style != PS_NULL) p.style = PS_SOLID;
   return p;

@@ -115,11 +115,11 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR fileName, const RECT* frame, LPCWS
   if (description) e->description = description;
   Register(e);
   HDC hdc = CreateCompatibleDC(reference ? reference : screen);
-  if (screen) DeleteDC(screen);
   DC* dc = AsDc(hdc);
+  dc->technology = ref->technology;
+  if (screen) DeleteDC(screen);
   dc->dcKind = DcKind::Record;
   dc->recording = e;
-  dc->technology = ref->technology;
   dc->dpiX = e->refDpiX;
   dc->dpiY = e->refDpiY;
   // Clipping and bounds of the recording DC span the reference device.
@@ -176,9 +176,8 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc) {
   s.mapMode = MM_TEXT;
   s.winOrg = s.vpOrg = {0, 0};
   s.winExt = s.vpExt = {1, 1};
-  s.pen = (HPEN)GetStockObject(BLACK_PEN);
-  s.brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
-  s.font = (HFONT)GetStockObject(SYSTEM_FONT);
+  Reselect(dc, (HPEN)GetStockObject(BLACK_PEN), (HBRUSH)GetStockObject(WHITE_BRUSH),
+           (HFONT)GetStockObject(SYSTEM_FONT));
   s.textColor = 0;
   s.bkColor = 0xFFFFFF;
   s.bkMode = OPAQUE;

@@ -38,7 +38,13 @@ struct Face {
   double upem = 2048, winAscent = 1854, winDescent = 434, lineGap = 67, avgWidth = 904, maxWidth = 4096;
 };
 
+// Fontconfig keeps its configuration until told to let go; at exit it is.
+struct FontconfigRelease {
+  ~FontconfigRelease() { FcFini(); }
+};
+
 Face* LoadFace(const char* family, bool bold, bool italic) {
+  static FontconfigRelease release;  // constructed before, so destroyed after, the cache
   static std::map<std::tuple<std::string, bool, bool>, Face> cache;
   std::lock_guard<std::recursive_mutex> g(Lock());
   auto key = std::make_tuple(std::string(family), bold, italic);

@@ -21,6 +21,7 @@ struct Object {
   virtual ~Object() = default;
   Kind kind;
   bool stock = false;
+  int selectedIn = 0;  // live DC states holding it; DeleteObject refuses while > 0
 };
 
 struct Pen : Object {
@@ -53,7 +54,6 @@ struct Bitmap : Object {
   int bitsPixel = 32;
   bool dib = false;
   bool topDown = true;
-  int selectedIn = 0;  // DCs holding it
 };
 
 struct Region : Object {
@@ -124,7 +124,7 @@ struct DC : Object {
   Emf* recording = nullptr;    // EMF-recording DC
   RECT recordBounds{0, 0, 0, 0};
   bool recordAny = false;
-  DC* attrib = nullptr;        // preview: capabilities and metrics come from here
+  HDC attrib = nullptr;        // preview: capabilities and metrics come from here (looked up: it may go first)
   // Printing.
   bool inDoc = false, inPage = false;
   int pages = 0;
@@ -157,6 +157,11 @@ T* As(const void* h, Kind k) {
   return o && o->kind == k ? static_cast<T*>(o) : nullptr;
 }
 inline DC* AsDc(HDC h) { return As<DC>(h, Kind::Dc); }
+// The DC that answers for `dc`'s device: its attribute DC when it has a live one.
+inline DC* AttribDc(DC* dc) {
+  DC* a = dc->attrib ? AsDc(dc->attrib) : nullptr;
+  return a ? a : dc;
+}
 inline Pen* AsPen(const void* h) { return As<Pen>(h, Kind::Pen); }
 inline Brush* AsBrush(const void* h) { return As<Brush>(h, Kind::Brush); }
 inline Font* AsFont(const void* h) { return As<Font>(h, Kind::Font); }
@@ -171,6 +176,8 @@ void Unregister(Object* o);           // deletes
 HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clip, int dpi);
 void SetDcSurface(DC* dc, cairo_surface_t* surface, bool vector, double scale, int width, int height);
 void ApplyClip(DC* dc);                     // after clip or origin changes
+// Makes `to` the DC's pen, brush and font, keeping the selection counts.
+void Reselect(DC* dc, HPEN pen, HBRUSH brush, HFONT font);
 cairo_surface_t* RasterSurface(DC* dc);     // the surface raster operations work on
 void FlushVector(DC* dc, const RECT& devRect);  // copy the shadow's rectangle onto the vector surface
 std::shared_ptr<cairo_region_t> EffectiveClip(DC* dc);  // bounds, base clip and clip, device pixels

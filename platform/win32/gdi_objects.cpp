@@ -527,7 +527,7 @@ BOOL DeleteObject(HGDIOBJ h) {
   if (!o) return FALSE;
   if (o->stock) return TRUE;
   if (o->kind == Kind::Dc || o->kind == Kind::Emf || o->kind == Kind::Icon) return FALSE;
-  if (o->kind == Kind::Bitmap && static_cast<Bitmap*>(o)->selectedIn > 0) return FALSE;
+  if (o->selectedIn > 0) return FALSE;  // still selected into a DC
   Unregister(o);
   return TRUE;
 }

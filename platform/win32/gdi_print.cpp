@@ -74,7 +74,7 @@ HDC CreatePreviewDC(HDC drawOn, HDC attrib, double scaleX, double scaleY) {
   dc->baseClip = EffectiveClip(target);
   dc->dpiX = a->dpiX;
   dc->dpiY = a->dpiY;
-  dc->attrib = a;
+  dc->attrib = attrib;
   dc->st.playSx = scaleX > 0 ? scaleX : (double)target->dpiX / a->dpiX;
   dc->st.playSy = scaleY > 0 ? scaleY : (double)target->dpiY / a->dpiY;
   ApplyClip(dc);
@@ -100,7 +100,8 @@ int StartDocW(HDC hdc, const DOCINFOW* info) {
     path = std::string(tmp && *tmp ? tmp : "/tmp") + "/oxprint-" + std::to_string(getpid()) + "-" +
            std::to_string(job) + ".pdf";
   }
-  double wPt = dc->physical.cx * 72.0 / dc->dpiX, hPt = dc->physical.cy * 72.0 / dc->dpiY;
+  // The page has the set size exactly; device pixels are whole printer dots.
+  double wPt = settings.widthMm / 25.4 * 72.0, hPt = settings.heightMm / 25.4 * 72.0;
   cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), wPt, hPt);
   if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(pdf);

@@ -20,6 +20,30 @@ std::wstring Text(LPCWSTR text, int count) {
   return std::wstring(text, (size_t)count);
 }
 
+// Measuring on a preview DC asks its attribute DC, with the preview's font and
+// mapping but without the preview's scale.
+struct Measure {
+  explicit Measure(DC* dc) : dc(AttribDc(dc)), orig(dc) {
+    if (this->dc == orig) return;
+    saved = this->dc->st;
+    DcState& s = this->dc->st;
+    s.font = orig->st.font;
+    s.mapMode = orig->st.mapMode;
+    s.winOrg = orig->st.winOrg;
+    s.winExt = orig->st.winExt;
+    s.vpOrg = orig->st.vpOrg;
+    s.vpExt = orig->st.vpExt;
+    s.playSx = s.playSy = 1;
+    s.playOx = s.playOy = 0;
+  }
+  ~Measure() {
+    if (dc != orig) dc->st = saved;
+  }
+  DC* dc;
+  DC* orig;
+  DcState saved;
+};
+
 int ToLogicalX(DC* dc, int devWidth) { return (int)std::floor(devWidth / ScaleX(dc) + 0.5); }
 int ToLogicalY(DC* dc, int devHeight) { return (int)std::floor(devHeight / ScaleY(dc) + 0.5); }
 
@@ -125,6 +149,8 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE out) {
   DC* dc = AsDc(hdc);
   if (!dc || !out || count < 0 || (!text && count > 0)) return FALSE;
+  Measure m(dc);
+  dc = m.dc;
   FontMetrics fm = Metrics(dc);
   out->cx = ToLogicalX(dc, TextWidth(dc, Text(text, count)));
   out->cy = ToLogicalY(dc, fm.height);
@@ -134,6 +160,8 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE out) {
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx, LPSIZE out) {
   DC* dc = AsDc(hdc);
   if (!dc || count < 0 || (!text && count > 0)) return FALSE;
+  Measure m(dc);
+  dc = m.dc;
   std::wstring s = Text(text, count);
   std::vector<int> adv = TextAdvances(dc, s);
   int total = 0, n = 0;
@@ -156,6 +184,8 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
 BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW out) {
   DC* dc = AsDc(hdc);
   if (!dc || !out) return FALSE;
+  Measure m(dc);
+  dc = m.dc;
   FontMetrics fm = Metrics(dc);
   Font* font = AsFont(dc->st.font);
   if (!font) font = AsFont(GetStockObject(SYSTEM_FONT));
@@ -202,6 +232,8 @@ int GetTextFaceW(HDC hdc, int count, LPWSTR out) {
 BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT out) {
   DC* dc = AsDc(hdc);
   if (!dc || !out || last < first) return FALSE;
+  Measure m(dc);
+  dc = m.dc;
   for (UINT c = first; c <= last; ++c) out[c - first] = ToLogicalX(dc, TextWidth(dc, std::wstring(1, (wchar_t)c)));
   return TRUE;
 }

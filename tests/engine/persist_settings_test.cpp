@@ -8,7 +8,7 @@ using Oxavent::PersistSettings;
 namespace {
 // Holds the first reference of a new settings object.
 struct SettingsFixture : ::testing::Test {
-  SettingsFixture() : obj(new PersistSettings) { obj->AddRef(); }
+  SettingsFixture() { EXPECT_EQ(PersistSettings::Create(&obj), S_OK); }
   ~SettingsFixture() override { obj->Release(); }
   IOxaventSettings* Settings() {
     IOxaventSettings* s = nullptr;
@@ -16,7 +16,7 @@ struct SettingsFixture : ::testing::Test {
     s->Release();  // obj keeps it alive
     return s;
   }
-  PersistSettings* obj;
+  PersistSettings* obj = nullptr;
 };
 }  // namespace
 

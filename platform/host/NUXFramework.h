@@ -1,0 +1,69 @@
+// The host's extension framework as the module sees it: the framework's class
+// object (CLSID_NUXFrameWork) answers the class-object registry and the service
+// interfaces. Services other than the registry's own operations are declared by
+// the parts that use them; their interfaces stand here with their ids so that
+// every part names the same ones.
+#pragma once
+
+#include "platform/win32/unknwn.h"
+
+inline constexpr CLSID CLSID_NUXFrameWork = win32::GuidFromString("{818DA440-8037-11D3-80BC-005004AD3C53}");
+
+// Framework service numbers (0x80000011 and so on).
+using NUXServiceId = DWORD;
+
+struct IClassObjectRegistry : IUnknown {
+  // The service of that number, as the given interface; adds a reference.
+  virtual HRESULT STDMETHODCALLTYPE GetService(NUXServiceId id, REFIID riid, void** ppv) = 0;
+  // Takes a reference to a class object of an extension; the framework keeps it
+  // until it shuts down.
+  virtual HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown* classObject) = 0;
+
+ protected:
+  ~IClassObjectRegistry() = default;
+};
+OX_DECLARE_IID(IClassObjectRegistry, "{3CAD4551-2F23-11D1-8CE9-00C0D1570D74}");
+
+struct INUXEventService : IUnknown {
+ protected:
+  ~INUXEventService() = default;
+};
+OX_DECLARE_IID(INUXEventService, "{2B389B80-64B6-11D3-80B1-005004AD3C53}");
+
+struct INUXMessageDispatcher : IUnknown {
+ protected:
+  ~INUXMessageDispatcher() = default;
+};
+OX_DECLARE_IID(INUXMessageDispatcher, "{3AEB28D1-CF32-11D1-B2EC-00600894D72A}");
+
+struct INUXIdRegistry : IUnknown {
+ protected:
+  ~INUXIdRegistry() = default;
+};
+OX_DECLARE_IID(INUXIdRegistry, "{E5140871-1524-11D1-8CCE-00C0D1570D74}");
+
+struct IMsgIdMessageClassObject : IUnknown {
+ protected:
+  ~IMsgIdMessageClassObject() = default;
+};
+OX_DECLARE_IID(IMsgIdMessageClassObject, "{B08F5EBD-A5F1-428D-8EF6-1543888F973F}");
+
+struct IMessageFactory : IUnknown {
+  // Takes a reference to the message class object.
+  virtual HRESULT STDMETHODCALLTYPE RegisterMessageClass(LONG reserved, IMsgIdMessageClassObject* messageClass) = 0;
+
+ protected:
+  ~IMessageFactory() = default;
+};
+OX_DECLARE_IID(IMessageFactory, "{C7482421-F548-4440-909D-C8E9FAFEEA10}");
+
+// The host's self-test registry: its own class and interface.
+inline constexpr CLSID CLSID_UnitTestRegistry = win32::GuidFromString("{E116149C-B118-4599-B6B2-C66DD6BEA7E5}");
+struct IUnitTestRegistry : IUnknown {
+ protected:
+  ~IUnitTestRegistry() = default;
+};
+OX_DECLARE_IID(IUnitTestRegistry, "{500FCAA6-ED64-454F-A41B-6AA43047823B}");
+
+// The framework library's entry, found by name in the loaded library.
+using PFN_DLLGETCLASSOBJECT = HRESULT (*)(REFCLSID clsid, REFIID riid, void** ppv);

@@ -1,0 +1,21 @@
+#include "platform/win32/testhooks/reset.h"
+
+#include "platform/win32/resources.h"
+#include "platform/win32/testhooks/display_hooks.h"
+#include "platform/win32/testhooks/message_hooks.h"
+#include "platform/win32/testhooks/module_hooks.h"
+#include "platform/win32/testhooks/osversion_hooks.h"
+#include "platform/win32/testhooks/responder.h"
+#include "platform/win32/testhooks/window_hooks.h"
+
+namespace win32::testhooks {
+void ResetAll() {
+  ResetDisplay();
+  ResetOsVersion();
+  ResetWindows();
+  ResetResponder();
+  ResetLoader();
+  ResetSystemMessages();
+  SetThreadUILanguage(0x0409);
+}
+}  // namespace win32::testhooks

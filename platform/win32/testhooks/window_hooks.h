@@ -1,0 +1,11 @@
+// Test hooks of the window registry; never called by module code.
+#pragma once
+
+#include "platform/win32/user.h"
+
+namespace win32::testhooks {
+// Makes the window look as if another process owned it.
+void SetWindowProcessId(HWND window, DWORD processId);
+// Forgets every window (without messages) and every class, and the activation.
+void ResetWindows();
+}  // namespace win32::testhooks
