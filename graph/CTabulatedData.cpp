@@ -66,10 +66,11 @@ ULONG CTabulatedData::Release() {
 
 // --- helpers ---
 
-// The column's values, keeping the column record alive for an enumerator.
+// The column's values for an enumerator; the holder keeps a reference to the
+// column record, so the values outlive the column's place in the table.
 ColumnCursor::Values CTabulatedData::ColumnValues(int column) const {
   const ColumnPtr& c = columns_[std::size_t(column)];
-  return ColumnCursor::Values(c, &c->values);
+  return ColumnCursor::Values(&c->values, [record = c](const std::vector<float>*) {});
 }
 
 int CTabulatedData::Longest() const {
