@@ -146,6 +146,16 @@ TEST_F(Loader, BuiltinModulesByNameAndOrdinal) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
 }
 
+TEST_F(Loader, LibrariesLinkedAtStartAreFoundByName) {
+  HMODULE platform = GetModuleHandleW(L"liboxplatform.so");
+  EXPECT_EQ(platform, win32::ModuleFromAddress(reinterpret_cast<const void*>(&LoadLibraryW)));
+  EXPECT_NE(platform, GetModuleHandleW(nullptr));
+  wchar_t buf[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(platform, buf, MAX_PATH), 0u);
+  EXPECT_EQ(std::wstring(buf).substr(std::wstring(buf).rfind(L'/') + 1), L"liboxplatform.so");
+  EXPECT_EQ(GetModuleHandleW(L"libnothing.so"), nullptr);
+}
+
 TEST_F(Loader, ExecutableFileName) {
   wchar_t buf[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
@@ -168,6 +178,15 @@ TEST_F(Loader, StillLoadedLibrariesAreDetachedAtExit) {
   if (pid == 0) {
     close(fds[0]);
     setenv("OXTESTLIB_REPORT_FD", std::to_string(fds[1]).c_str(), 1);
+    // Freed by a static destructor that runs after the exit-time detach: not detached again.
+    static struct FreeLate {
+      HMODULE m = nullptr;
+      ~FreeLate() {
+        FreeLibrary(m);
+        FreeLibrary(m);
+      }
+    } late;
+    late.m = LoadLibraryW(TestLib().c_str());
     std::exit(LoadLibraryW(TestLib().c_str()) ? 0 : 3);
   }
   close(fds[1]);

@@ -2,6 +2,7 @@
 
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/display_hooks.h"
+#include "platform/win32/testhooks/gdi_hooks.h"
 #include "platform/win32/testhooks/message_hooks.h"
 #include "platform/win32/testhooks/module_hooks.h"
 #include "platform/win32/testhooks/osversion_hooks.h"
@@ -11,6 +12,7 @@
 namespace win32::testhooks {
 void ResetAll() {
   ResetDisplay();
+  ResetPrintSettings();
   ResetOsVersion();
   ResetWindows();
   ResetResponder();
