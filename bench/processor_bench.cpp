@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/COxaventProcessor.h"
 #include "engine/PersistSettings.h"
 #include "foundation/WYKString.h"
@@ -119,6 +121,9 @@ BENCHMARK(Reference)->Unit(benchmark::kMillisecond);
 // each benchmark over its repetitions, for the closing lines.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
   struct Total {
     double seconds = 0;
     double iterations = 0;
