@@ -3,6 +3,7 @@
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/display_hooks.h"
 #include "platform/win32/testhooks/gdi_hooks.h"
+#include "platform/win32/testhooks/locale_hooks.h"
 #include "platform/win32/testhooks/message_hooks.h"
 #include "platform/win32/testhooks/module_hooks.h"
 #include "platform/win32/testhooks/osversion_hooks.h"
@@ -20,6 +21,7 @@ void ResetAll() {
   ResetResponder();
   ResetLoader();
   ResetSystemMessages();
+  ResetLocaleInfo();
   SetThreadUILanguage(0x0409);
 }
 }  // namespace win32::testhooks
