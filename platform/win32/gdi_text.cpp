@@ -428,8 +428,8 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
   int result = single && (fmt & (DT_VCENTER | DT_BOTTOM)) ? (y + totalH) - d.top : totalH;
 
   if (fmt & DT_CALCRECT) {
+    // The left and top stay; the right and bottom bound the text, whatever its alignment.
     RECT out{d.left - leftMargin, d.top, d.left + maxW + rightMargin, d.top + totalH};
-    if (fmt & DT_RIGHT && !(fmt & DT_CENTER)) out = {d.right + rightMargin - maxW - leftMargin, d.top, d.right + rightMargin, d.top + totalH};
     POINT a = ToLogical(dc, out.left, out.top), b = ToLogical(dc, out.right, out.bottom);
     rc->left = a.x;
     rc->top = a.y;
