@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/win32/gdiplus.h"
+#include "platform/win32/gdisurface.h"
 #include "tests/platform/gdi_fixture.h"
 
 namespace {
@@ -138,6 +139,44 @@ TEST_F(GdiplusTest, FillRectangleAndImagesOnImages) {
   COLORREF blend = c.At(0, 0);
   EXPECT_NEAR(GetRValue(blend), 127, 1);
   EXPECT_EQ(GetBValue(blend), 255);
+}
+
+TEST_F(GdiplusTest, RecordedAndPreviewedLikeGdi) {
+  auto scene = [](HDC dc) {
+    SetViewportOrgEx(dc, 2, 1, nullptr);
+    Graphics g(dc);
+    SolidBrush red(Color(255, 200, 0, 0)), veil(Color(128, 0, 0, 255));
+    g.FillRectangle(&red, 1, 1, 6, 4);
+    g.FillRectangle(&veil, 4, 2, 6, 4);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+  };
+  GdiCanvas direct(16, 10), played(16, 10);
+  scene(direct.dc);
+  RECT frame{0, 0, 423, 265};  // 16 x 10 pixels
+  HDC rec = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+  scene(rec);
+  HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  RECT all{0, 0, 16, 10};
+  PlayEnhMetaFile(played.dc, emf, &all);
+  DeleteEnhMetaFile(emf);
+  EXPECT_EQ(played.At(3, 2), direct.At(3, 2));
+  EXPECT_EQ(played.At(7, 4), direct.At(7, 4));
+  EXPECT_EQ(played.At(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(direct.At(3, 2), RGB(200, 0, 0));
+  // On a preview a printer inch of GDI+ fill lands on a preview inch.
+  HDC printer = CreateDCW(L"WINSPOOL", nullptr, nullptr, nullptr);
+  GdiCanvas screen(200, 200);
+  HDC preview = win32::gdi::CreatePreviewDC(screen.dc, printer);
+  {
+    Graphics g(preview);
+    SolidBrush ink(Color(255, 0, 0, 0));
+    g.FillRectangle(&ink, 300, 300, 300, 300);
+  }
+  EXPECT_EQ(screen.At(96, 96), RGB(0, 0, 0));
+  EXPECT_EQ(screen.At(191, 191), RGB(0, 0, 0));
+  EXPECT_EQ(screen.At(192, 100), RGB(255, 255, 255));
+  DeleteDC(preview);
+  DeleteDC(printer);
 }
 
 TEST_F(GdiplusTest, DecodesPngAndRendersSvg) {
