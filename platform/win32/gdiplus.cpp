@@ -185,6 +185,24 @@ Bitmap::Bitmap(const BYTE* data, size_t size) {
   }
 }
 
+Bitmap::Bitmap(IStream* stream) {
+  status_ = InvalidParameter;
+  if (!stream) return;
+  std::vector<BYTE> bytes;
+  BYTE chunk[4096];
+  for (;;) {
+    ULONG got = 0;
+    HRESULT hr = stream->Read(chunk, sizeof chunk, &got);
+    if (FAILED(hr)) return;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+    if (bytes.size() > (256u << 20)) return;  // no image is this large
+  }
+  Bitmap decoded(bytes.data(), bytes.size());
+  status_ = decoded.status_;
+  data_ = std::move(decoded.data_);
+}
+
 Bitmap* Bitmap::FromHBITMAP(HBITMAP bitmap, HPALETTE) {
   auto* bm = win32::gdi::AsBitmap(bitmap);
   auto* out = new Bitmap;

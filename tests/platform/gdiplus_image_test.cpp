@@ -221,3 +221,90 @@ TEST_F(GdiplusTest, DecodesPngAndRendersSvg) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Gdiplus;
+
+std::vector<BYTE> TinyPng() {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgba(cr, 1, 0, 0, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::vector<BYTE> png;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* c, const unsigned char* d, unsigned int n) {
+        auto* v = static_cast<std::vector<BYTE>*>(c);
+        v->insert(v->end(), d, d + n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(s);
+  return png;
+}
+
+TEST(GdiplusStreams, BitmapsFromGlobalBlockAndMemoryStreams) {
+  std::vector<BYTE> png = TinyPng();
+  // A movable block holding a copy, a stream that leaves the block alone.
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, png.size());
+  std::memcpy(GlobalLock(block), png.data(), png.size());
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(block, FALSE, &s), S_OK);
+  {
+    Bitmap b(s);
+    EXPECT_EQ(b.GetLastStatus(), Ok);
+    EXPECT_EQ(b.GetWidth(), 2u);
+  }
+  EXPECT_EQ(s->Release(), 0u);
+  EXPECT_EQ(GlobalSize(block), png.size());  // still there
+  GlobalUnlock(block);
+  EXPECT_EQ(GlobalFree(block), nullptr);
+
+  IStream* m = SHCreateMemStream(png.data(), (UINT)png.size());
+  ASSERT_NE(m, nullptr);
+  ULONG written = 1;
+  EXPECT_NE(m->Write("x", 1, &written), S_OK);  // read-only
+  EXPECT_EQ(written, 0u);
+  std::unique_ptr<Bitmap> b(Bitmap::FromStream(m));
+  EXPECT_EQ(b->GetLastStatus(), Ok);
+  Color px;
+  b->GetPixel(1, 1, &px);
+  EXPECT_EQ(px.GetValue(), 0xFFFF0000u);
+  m->Release();
+  // A stream of junk gives no bitmap.
+  const BYTE junk[] = {1, 2, 3};
+  IStream* j = SHCreateMemStream(junk, sizeof junk);
+  Bitmap bad(j);
+  EXPECT_NE(bad.GetLastStatus(), Ok);
+  j->Release();
+}
+
+TEST(GdiplusStreams, GlobalStreamGrowsAndSeeks) {
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &s), S_OK);
+  ULONG n = 0;
+  ASSERT_EQ(s->Write("abcdef", 6, &n), S_OK);
+  EXPECT_EQ(n, 6u);
+  LARGE_INTEGER to{};
+  to.QuadPart = 2;
+  ULARGE_INTEGER pos{};
+  ASSERT_EQ(s->Seek(to, STREAM_SEEK_SET, &pos), S_OK);
+  char buf[8] = {};
+  EXPECT_EQ(s->Read(buf, 8, &n), S_FALSE);  // short read at the end
+  EXPECT_EQ(n, 4u);
+  EXPECT_STREQ(buf, "cdef");
+  to.QuadPart = -10;
+  EXPECT_NE(s->Seek(to, STREAM_SEEK_CUR, nullptr), S_OK);
+  HGLOBAL h = nullptr;
+  ASSERT_EQ(GetHGlobalFromStream(s, &h), S_OK);
+  EXPECT_EQ(GlobalSize(h), 6u);
+  STATSTG st{};
+  s->Stat(&st, STATFLAG_NONAME);
+  EXPECT_EQ(st.cbSize.QuadPart, 6u);
+  EXPECT_EQ(s->Release(), 0u);  // frees the block
+  EXPECT_EQ(GlobalSize(h), 0u);
+}
+
+}  // namespace
