@@ -314,8 +314,17 @@ std::wstring Ellipsize(const Layout& lay, const std::wstring& s, int width) {
 }  // namespace
 
 int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEXTPARAMS* params) {
-  DC* dc = AsDc(hdc);
-  if (!dc || !rc || (!text && count != 0)) return 0;
+  DC* target = AsDc(hdc);
+  if (!target || !rc || (!text && count != 0)) return 0;
+  // Layout happens in the pixels of the device that measures (a preview's
+  // printer), then lands on the target through its scale.
+  Measure meas(target);
+  DC* dc = meas.dc;
+  bool mapped = dc != target;
+  double psx = mapped ? target->st.playSx : 1, psy = mapped ? target->st.playSy : 1;
+  double pox = mapped ? target->st.playOx : 0, poy = mapped ? target->st.playOy : 0;
+  auto X = [&](double v) { return (int)std::floor(v * psx + pox + 0.5); };
+  auto Y = [&](double v) { return (int)std::floor(v * psy + poy + 0.5); };
   std::wstring src = Text(text, count);
   FontMetrics fm = Metrics(dc);
   RECT d = ToDevice(dc, *rc);
@@ -440,7 +449,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
   }
   if (params) params->uiLengthDrawn = (UINT)src.size();
 
-  if (dc->recording) {
+  if (target->recording) {
     RECT r = *rc;
     DRAWTEXTPARAMS pc = params ? *params : DRAWTEXTPARAMS{};
     bool hasParams = params != nullptr;
@@ -451,7 +460,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
     });
     RECT box{d.left, y, d.right, y + totalH};
     if (fmt & DT_NOCLIP) box = {d.left, y, d.left + std::max(maxW, (int)(d.right - d.left)), y + totalH};
-    NoteBounds(dc, box);
+    NoteBounds(target, RECT{X(box.left), Y(box.top), X(box.right), Y(box.bottom)});
     return ToLogicalY(dc, result);
   }
 
@@ -460,10 +469,11 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
   box.bottom = std::max(box.bottom, (LONG)(y + totalH));
   box.right = std::max(box.right, (LONG)(d.left + maxW));
   box.left = std::min(box.left, (LONG)(d.right - maxW));
-  Paint(dc, box, R2_COPYPEN, [&](cairo_t* cr) {
+  RECT devBox{X(box.left), Y(box.top), X(box.right), Y(box.bottom)};
+  Paint(target, devBox, R2_COPYPEN, [&](cairo_t* cr) {
     if (!(fmt & DT_NOCLIP)) {
       cairo_new_path(cr);
-      cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+      cairo_rectangle(cr, X(clip.left), Y(clip.top), X(clip.right) - X(clip.left), Y(clip.bottom) - Y(clip.top));
       cairo_clip(cr);
     }
     int ly = y;
@@ -471,10 +481,10 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
       int x = d.left;
       if (fmt & DT_CENTER) x = d.left + ((d.right - d.left) - ln.width) / 2;
       else if (fmt & DT_RIGHT) x = d.right - ln.width;
-      if (dc->st.bkMode == OPAQUE && ln.width > 0 && !(fmt & DT_PREFIXONLY)) {
+      if (target->st.bkMode == OPAQUE && ln.width > 0 && !(fmt & DT_PREFIXONLY)) {
         cairo_new_path(cr);
-        cairo_rectangle(cr, x, ly, ln.width, lineH);
-        SetSource(cr, ResolveColor(dc->st.bkColor));
+        cairo_rectangle(cr, X(x), Y(ly), X(x + ln.width) - X(x), Y(ly + lineH) - Y(ly));
+        SetSource(cr, ResolveColor(target->st.bkColor));
         cairo_fill(cr);
       }
       // Segments between tabs.
@@ -488,7 +498,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
           underlineX = at + TextWidth(dc, seg.substr(0, (size_t)(ln.underline - (int)start)));
           underlineW = TextWidth(dc, seg.substr((size_t)(ln.underline - (int)start), 1));
         }
-        if (!(fmt & DT_PREFIXONLY)) DrawTextRun(dc, cr, at, ly + fm.ascent, seg);
+        if (!(fmt & DT_PREFIXONLY)) DrawTextRun(target, cr, X(at), Y(ly + fm.ascent), seg);
         at += TextWidth(dc, seg);
         if (tab == std::wstring::npos) break;
         if (fmt & DT_EXPANDTABS) {
@@ -499,8 +509,10 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
       }
       if (underlineX >= 0 && !(fmt & DT_HIDEPREFIX)) {
         cairo_new_path(cr);
-        cairo_rectangle(cr, underlineX, ly + fm.ascent + 1, underlineW, 1);
-        SetSource(cr, ResolveColor(dc->st.textColor));
+        int uy = Y(ly + fm.ascent + 1);
+        cairo_rectangle(cr, X(underlineX), uy, std::max(1, X(underlineX + underlineW) - X(underlineX)),
+                        std::max(1, Y(ly + fm.ascent + 2) - uy));
+        SetSource(cr, ResolveColor(target->st.textColor));
         cairo_fill(cr);
       }
       ly += lineH;
