@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/win32/module.h"
+#include "platform/win32/process.h"
 
 #define OX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -17,6 +18,13 @@ int& Loads() {
   static int count = 0;
   return count;
 }
+
+// Ends the process while the library is being loaded, as a fatal start-up
+// failure does, when the test asks for it.
+const bool g_exitWhileLoading = [] {
+  if (std::getenv("OXTESTLIB_EXIT_WHILE_LOADING")) ExitProcess(UINT(-1));
+  return false;
+}();
 
 int g_attach = 0;
 int g_detach = 0;

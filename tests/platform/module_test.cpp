@@ -12,6 +12,7 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/module_hooks.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -171,6 +172,17 @@ TEST_F(Loader, ExecutableFileName) {
   EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), 5u);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(std::wstring(small), full.substr(0, 4));
+}
+
+TEST_F(Loader, ExitWhileALibraryLoadsEndsTheProcess) {
+  auto r = oxtest::RunForked([] {
+    alarm(20);  // a hang would end as SIGALRM instead of blocking the suite
+    setenv("OXTESTLIB_EXIT_WHILE_LOADING", "1", 1);
+    LoadLibraryW(TestLib().c_str());
+    return 0;
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 255);
 }
 
 TEST_F(Loader, StillLoadedLibrariesAreDetachedAtExit) {
