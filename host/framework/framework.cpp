@@ -2,10 +2,13 @@
 // class object answers the class-object registry and the framework's service
 // interfaces. The services themselves are filled in by the framework bridge.
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include "platform/host/NUXFramework.h"
+#include "platform/win32/com.h"
 #include "platform/win32/interlocked.h"
 #include "platform/win32/module.h"
 
@@ -92,6 +95,15 @@ class Framework final : public IClassObjectRegistry,
   std::vector<IMsgIdMessageClassObject*> messageClasses_;
 };
 
+// With OX_NUX_REPORT set, the library tells on stderr when it is entered and
+// whether COM still held its class object when it was unloaded; tests of the
+// loading order read it from a child process.
+void Report(const char* what) {
+  if (!std::getenv("OX_NUX_REPORT")) return;
+  std::fprintf(stderr, "nux: %s\n", what);
+  std::fflush(stderr);
+}
+
 Framework& TheFramework() {
   static Framework framework;
   return framework;
@@ -102,6 +114,7 @@ Framework& TheFramework() {
 OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
+  Report("DllGetClassObject");
   if (!IsEqualCLSID(clsid, CLSID_NUXFrameWork)) return CLASS_E_CLASSNOTAVAILABLE;
   return TheFramework().QueryInterface(riid, ppv);
 }
@@ -109,7 +122,15 @@ OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
 OX_EXPORT HRESULT DllCanUnloadNow() { return TheFramework().References() == 0 ? S_OK : S_FALSE; }
 
 OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_DETACH) TheFramework().Shutdown();
+  if (reason == DLL_PROCESS_ATTACH) Report("attach");
+  if (reason == DLL_PROCESS_DETACH) {
+    IUnknown* still = nullptr;
+    bool registered = SUCCEEDED(CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, IID_IUnknown,
+                                                 reinterpret_cast<void**>(&still)));
+    if (still) still->Release();
+    Report(registered ? "detach while registered" : "detach");
+    TheFramework().Shutdown();
+  }
   return TRUE;
 }
 

@@ -44,8 +44,9 @@ struct FontconfigRelease {
 };
 
 Face* LoadFace(const char* family, bool bold, bool italic) {
-  static FontconfigRelease release;  // constructed before, so destroyed after, the cache
-  static std::map<std::tuple<std::string, bool, bool>, Face> cache;
+  static FontconfigRelease release;
+  static auto* faces = new std::map<std::tuple<std::string, bool, bool>, Face>;  // kept for the process
+  auto& cache = *faces;
   std::lock_guard<std::recursive_mutex> g(Lock());
   auto key = std::make_tuple(std::string(family), bold, italic);
   auto it = cache.find(key);

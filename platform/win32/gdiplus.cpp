@@ -211,6 +211,18 @@ Bitmap* Bitmap::FromHBITMAP(HBITMAP bitmap, HPALETTE) {
   return out;
 }
 
+Bitmap* Bitmap::FromResource(HINSTANCE instance, const WCHAR* name) {
+  HBITMAP hb = LoadBitmapW(instance, name);
+  if (!hb) {
+    auto* b = new Bitmap;
+    b->status_ = InvalidParameter;
+    return b;
+  }
+  Bitmap* b = FromHBITMAP(hb, nullptr);
+  DeleteObject(hb);
+  return b;
+}
+
 Status Bitmap::GetPixel(INT x, INT y, Color* out) const {
   if (!data_ || !out) return InvalidParameter;
   if (x < 0 || y < 0 || x >= (INT)GetWidth() || y >= (INT)GetHeight()) return InvalidParameter;

@@ -186,6 +186,8 @@ class Bitmap : public Image {
   // A copy of a GDI bitmap: 32-bit RGB pixels, or 24-bit from a 24-bit one.
   static Bitmap* FromHBITMAP(HBITMAP bitmap, HPALETTE palette);
   static Bitmap* FromMemory(const BYTE* data, size_t size) { return new Bitmap(data, size); }
+  // From a BITMAP resource of the module.
+  static Bitmap* FromResource(HINSTANCE instance, const WCHAR* name);
   Status LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* out);
   Status UnlockBits(BitmapData* data);
   Status GetPixel(INT x, INT y, Color* out) const;

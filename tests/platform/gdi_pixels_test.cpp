@@ -263,6 +263,9 @@ TEST(GdiPixels, BitmapObjectReportsSizeAndDepth) {
   GetObjectW(mono, sizeof(bm), &bm);
   EXPECT_EQ(bm.bmBitsPixel, 1);
   DeleteObject(mono);
+  // Sizes beyond any page are refused, not allocated.
+  EXPECT_EQ(CreateCompatibleBitmap(screen, 100000, 100000), nullptr);
+  EXPECT_EQ(CreateBitmap(-1, 4, 1, 32, nullptr), nullptr);
   DeleteDC(mem);
   DeleteDC(screen);
 }

@@ -8,12 +8,14 @@
 #include "platform/win32/testhooks/module_hooks.h"
 #include "platform/win32/testhooks/osversion_hooks.h"
 #include "platform/win32/testhooks/responder.h"
+#include "platform/win32/testhooks/theme_hooks.h"
 #include "platform/win32/testhooks/window_hooks.h"
 
 namespace win32::testhooks {
 void ResetAll() {
   ResetDisplay();
   ResetPrintSettings();
+  ResetTheme();
   ResetOsVersion();
   ResetWindows();
   ResetResponder();
