@@ -52,7 +52,7 @@ void SkipBlanks(It& beg, It end) {
   while (beg != end && Blank(*beg)) ++beg;
 }
 
-std::wstring Put(const std::locale& loc, int weekday, int month, char spec) {
+std::wstring Put(const std::locale& loc, int weekday, int month, char conversion) {
   std::tm tm{};
   tm.tm_wday = weekday;
   tm.tm_mon = month;
@@ -60,7 +60,7 @@ std::wstring Put(const std::locale& loc, int weekday, int month, char spec) {
   tm.tm_year = 100;
   std::wostringstream os;
   os.imbue(loc);
-  std::use_facet<std::time_put<wchar_t>>(loc).put(std::ostreambuf_iterator<wchar_t>(os), os, L' ', &tm, spec);
+  std::use_facet<std::time_put<wchar_t>>(loc).put(std::ostreambuf_iterator<wchar_t>(os), os, L' ', &tm, conversion);
   return os.str();
 }
 
@@ -71,13 +71,13 @@ time_get::time_get(const std::locale& named, wchar_t dateSeparator, std::size_t 
       m_order(std::use_facet<std::time_get<wchar_t>>(named).date_order()),
       m_dateSeparator(dateSeparator) {
   for (int i = 0; i < 7; ++i)
-    for (char spec : {'A', 'a'}) {
-      std::wstring text = Put(named, i, 0, spec);
+    for (char conversion : {'A', 'a'}) {
+      std::wstring text = Put(named, i, 0, conversion);
       if (!text.empty()) m_weekdays.push_back({std::move(text), i});
     }
   for (int i = 0; i < 12; ++i)
-    for (char spec : {'B', 'b'}) {
-      std::wstring text = Put(named, 0, i, spec);
+    for (char conversion : {'B', 'b'}) {
+      std::wstring text = Put(named, 0, i, conversion);
       if (!text.empty()) m_months.push_back({std::move(text), i});
     }
 }
