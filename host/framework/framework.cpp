@@ -3,6 +3,8 @@
 // interfaces: the id registry, the event service and the message dispatcher;
 // the registry hands out the other services by number.
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -15,6 +17,7 @@
 #include "host/framework/services.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/host/NUXMessages.h"
+#include "platform/win32/com.h"
 #include "platform/win32/interlocked.h"
 #include "platform/win32/module.h"
 
@@ -156,6 +159,15 @@ class Framework final : public IClassObjectRegistry,
 // library's static destructors at process exit.
 std::atomic<Framework*> g_framework{nullptr};
 
+// With OX_NUX_REPORT set, the library tells on stderr when it is entered and
+// whether COM still held its class object when it was unloaded; tests of the
+// loading order read it from a child process.
+void Report(const char* what) {
+  if (!std::getenv("OX_NUX_REPORT")) return;
+  std::fprintf(stderr, "nux: %s\n", what);
+  std::fflush(stderr);
+}
+
 Framework& TheFramework() {
   Framework* f = g_framework.load();
   if (f) return *f;
@@ -198,6 +210,7 @@ HRESULT ForgetSubject(ISubject* subject) {
 OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
+  Report("DllGetClassObject");
   if (!IsEqualCLSID(clsid, CLSID_NUXFrameWork)) return CLASS_E_CLASSNOTAVAILABLE;
   return TheFramework().QueryInterface(riid, ppv);
 }
@@ -205,7 +218,13 @@ OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
 OX_EXPORT HRESULT DllCanUnloadNow() { return TheFramework().References() == 0 ? S_OK : S_FALSE; }
 
 OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) Report("attach");
   if (reason == DLL_PROCESS_DETACH) {
+    IUnknown* still = nullptr;
+    bool registered = SUCCEEDED(CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, IID_IUnknown,
+                                                 reinterpret_cast<void**>(&still)));
+    if (still) still->Release();
+    Report(registered ? "detach while registered" : "detach");
     if (Framework* f = g_framework.exchange(nullptr)) {
       f->Shutdown();
       delete f;

@@ -23,14 +23,29 @@ void Circle(cairo_t* cr, double s, double r, double g, double b) {
   cairo_stroke(cr);
 }
 
-void Letter(cairo_t* cr, double s, const char* text, double r, double g, double b, double y = 0.5) {
-  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, s * 0.62);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, text, &te);
-  cairo_move_to(cr, s / 2 - te.width / 2 - te.x_bearing, s * y - te.height / 2 - te.y_bearing);
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_show_text(cr, text);
+// The marks inside the glyphs, as shapes (no fonts involved).
+void Bar(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_rectangle(cr, x - w / 2, y, w, h);
+  cairo_fill(cr);
+}
+void Dot(cairo_t* cr, double x, double y, double r) {
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+void Exclamation(cairo_t* cr, double z, double top, double bottom) {
+  Bar(cr, z / 2, z * top, z * 0.11, z * (bottom - top) * 0.7);
+  Dot(cr, z / 2, z * (top + (bottom - top) * 0.88), z * 0.065);
+}
+void InfoMark(cairo_t* cr, double z) {
+  Dot(cr, z / 2, z * 0.28, z * 0.07);
+  Bar(cr, z / 2, z * 0.4, z * 0.12, z * 0.36);
+}
+void QuestionMark(cairo_t* cr, double z) {
+  cairo_set_line_width(cr, z * 0.1);
+  cairo_arc(cr, z / 2, z * 0.38, z * 0.14, M_PI, 2.2 * M_PI);
+  cairo_line_to(cr, z / 2, z * 0.6);
+  cairo_stroke(cr);
+  Dot(cr, z / 2, z * 0.74, z * 0.065);
 }
 
 cairo_surface_t* Render(Glyph gl, int size) {
@@ -59,10 +74,19 @@ cairo_surface_t* Render(Glyph gl, int size) {
       cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
       cairo_set_line_width(cr, std::max(1.0, z / 32));
       cairo_stroke(cr);
-      Letter(cr, z * 0.9, "!", 0, 0, 0, 0.72);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      Exclamation(cr, z, 0.32, 0.86);
       break;
-    case Glyph::Information: Circle(cr, z, 0.12, 0.42, 0.82); Letter(cr, z, "i", 1, 1, 1); break;
-    case Glyph::Question: Circle(cr, z, 0.12, 0.42, 0.82); Letter(cr, z, "?", 1, 1, 1); break;
+    case Glyph::Information:
+      Circle(cr, z, 0.12, 0.42, 0.82);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      InfoMark(cr, z);
+      break;
+    case Glyph::Question:
+      Circle(cr, z, 0.12, 0.42, 0.82);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      QuestionMark(cr, z);
+      break;
     case Glyph::Shield:
       cairo_move_to(cr, z / 2, z * 0.05);
       cairo_line_to(cr, z * 0.9, z * 0.2);
@@ -149,11 +173,11 @@ HICON win32::gdi::CreateIconFromSurface(void* surface) {
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
   if (instance || !IS_INTRESOURCE(name)) return nullptr;  // module icons come with the resources
-  static std::map<int, HICON> shared;
+  static auto* shared = new std::map<int, HICON>;  // kept for the process
   std::lock_guard<std::recursive_mutex> g(Lock());
   int id = (int)(ULONG_PTR)name;
-  auto it = shared.find(id);
-  if (it != shared.end()) return it->second;
+  auto it = shared->find(id);
+  if (it != shared->end()) return it->second;
   Glyph gl;
   switch (id) {
     case 32512: case 32517: gl = Glyph::Application; break;
@@ -166,7 +190,7 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
   }
   int size = GetSystemMetrics(SM_CXICON);
   HICON h = NewIcon(Render(gl, size), true);
-  shared[id] = h;
+  (*shared)[id] = h;
   return h;
 }
 
@@ -264,13 +288,18 @@ BOOL GetIconInfo(HICON icon, PICONINFO out) {
   Icon* ic = AsIcon(icon);
   if (!ic || !out) return FALSE;
   Bitmap* color = NewBitmap(ic->width, ic->height, 32, true);
+  Bitmap* mask = NewBitmap(ic->width, ic->height, 1, false);
+  if (!color || !mask) {
+    delete color;
+    delete mask;
+    return FALSE;
+  }
   cairo_t* cr = cairo_create(color->surface);
   cairo_set_source_surface(cr, ic->image, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
   color->dib = true;
-  Bitmap* mask = NewBitmap(ic->width, ic->height, 1, false);
   cairo_surface_flush(ic->image);
   cairo_surface_flush(mask->surface);
   const unsigned char* s = cairo_image_surface_get_data(ic->image);

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "platform/win32/errors.h"
+#include "platform/win32/resources.h"
 #include "platform/win32/wingdi.h"
 
-#define MAKEINTRESOURCEW(i) ((LPWSTR)(ULONG_PTR)(WORD)(i))
-#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
 #define IDI_APPLICATION MAKEINTRESOURCEW(32512)
 #define IDI_HAND MAKEINTRESOURCEW(32513)
 #define IDI_ERROR IDI_HAND

@@ -134,6 +134,15 @@ void DestroyTree(HWND h) {
 
 std::recursive_mutex& Lock() { return S().lock; }
 
+ATOM RegisterBuiltinClass(const WNDCLASSEXW& wc) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  ATOM atom = RegisterClassExW(&wc);
+  if (atom)
+    for (auto& c : S().classes)
+      if (c->atom == atom) c->builtin = true;
+  return atom;
+}
+
 Window* Find(HWND window) {
   auto it = S().windows.find(window);
   return it == S().windows.end() ? nullptr : it->second.get();
@@ -789,7 +798,8 @@ void ResetWindows() {
   std::lock_guard<std::recursive_mutex> g(Lock());
   S().windows.clear();
   S().topLevel.clear();
-  S().classes.clear();
+  auto& classes = S().classes;
+  classes.erase(std::remove_if(classes.begin(), classes.end(), [](auto& c) { return !c->builtin; }), classes.end());
   S().active = nullptr;
 }
 }  // namespace win32::testhooks

@@ -43,6 +43,7 @@ void PresentScenario() {
 
 void AbsentScenario() {
   fwtest::UseFrameworkLibrary(OX_NUX_LIBRARY);
+  setenv("OX_NUX_REPORT", "1", 1);  // the library tells on stderr how it was detached
   fwtest::ReportLoaderEventsAtExit();
 
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
@@ -142,6 +143,8 @@ TEST(FrameworkAccess, AbsentFrameworkIsLoadedBesideTheExecutable) {
   // a later accessor call answers null without loading again.
   EXPECT_EQ(got["exit-framework-registered"], "0");
   EXPECT_EQ(got["exit-events"], "Free:libnux.so Unload:libnux.so");
+  EXPECT_NE(r.err.find("nux: detach\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("detach while registered"), std::string::npos) << r.err;
   EXPECT_EQ(got["exit-ole-balanced"], "1");
   EXPECT_EQ(got["exit-accessor"], "null");
   EXPECT_EQ(got["exit-loads"], "0");

@@ -16,53 +16,20 @@
 #include "platform/win32/module.h"
 #include "platform/win32/testhooks/module_hooks.h"
 #include "platform/win32/testhooks/responder.h"
-#include "tests/support/child_process.h"
+#include "tests/foundation/ChildReport.h"
 
 namespace fwtest {
 
-inline std::string Narrow(const std::wstring& text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string out(std::size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(std::size_t(n) - 1);
-  return out;
-}
+using childtest::Narrow;
+using childtest::Report;
+using childtest::Reported;
+using childtest::RunScenarioIfChild;
+using childtest::Scenario;
+using childtest::Wide;
 
-inline std::wstring Wide(const char* text) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (n <= 1) return std::wstring();
-  std::wstring out(std::size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, &out[0], n);
-  out.resize(std::size_t(n) - 1);
-  return out;
-}
 
 // Points the framework library's name at a library of the build.
 inline void UseFrameworkLibrary(const char* path) { win32::testhooks::SetFrameworkLibraryPath(Wide(path)); }
-
-inline void Report(const std::string& key, const std::string& value) {
-  std::printf("@ %s=%s\n", key.c_str(), value.c_str());
-  std::fflush(stdout);
-}
-inline void Report(const std::string& key, const char* value) { Report(key, std::string(value)); }
-inline void Report(const std::string& key, bool value) { Report(key, std::string(value ? "1" : "0")); }
-inline void Report(const std::string& key, long long value) { Report(key, std::to_string(value)); }
-inline void Report(const std::string& key, int value) { Report(key, std::to_string(value)); }
-
-// The "@ key=value" lines of a child's output.
-inline std::map<std::string, std::string> Reported(const std::string& out) {
-  std::map<std::string, std::string> got;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("@ ", 0) != 0) continue;
-    std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    got[line.substr(2, eq - 2)] = line.substr(eq + 1);
-  }
-  return got;
-}
 
 inline std::wstring ExecutableFolder() {
   wchar_t path[MAX_PATH] = {};
@@ -162,9 +129,15 @@ class CountingFramework final : public IClassObjectRegistry,
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_refs); }
   ULONG STDMETHODCALLTYPE Release() override { return ULONG(--m_refs); }
-  HRESULT STDMETHODCALLTYPE GetService(NUXServiceId, REFIID, void** ppv) override {
-    if (ppv) *ppv = nullptr;
-    return E_NOINTERFACE;
+  // Answers `service` for `serviceId` (any interface asked for), nothing else.
+  HRESULT STDMETHODCALLTYPE GetService(NUXServiceId id, REFIID, void** ppv) override {
+    ++m_serviceCalls;
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!m_service || id != m_serviceId) return E_NOINTERFACE;
+    m_service->AddRef();
+    *ppv = m_service;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown*) override { return S_OK; }
   // The services themselves are not exercised here.
@@ -181,12 +154,21 @@ class CountingFramework final : public IClassObjectRegistry,
   HRESULT STDMETHODCALLTYPE RemoveSubject(ISubject*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SendMessage(IMessage*, IMessageHandler*) override { return E_NOTIMPL; }
 
+  void OfferService(NUXServiceId id, IUnknown* service) {
+    m_serviceId = id;
+    m_service = service;
+  }
+  int ServiceCalls() const { return m_serviceCalls; }
+
   int Fetches(REFIID riid) const { return IsEqualIID(riid, uuidof<IClassObjectRegistry>()) ? m_registryFetches.load() : -1; }
   int References() const { return m_refs; }
 
  private:
   std::atomic<int> m_refs{0};
   std::atomic<int> m_registryFetches{0};
+  std::atomic<int> m_serviceCalls{0};
+  NUXServiceId m_serviceId = 0;
+  IUnknown* m_service = nullptr;
 };
 
 // Registered with COM for the rest of the process (COM's table keeps it).
@@ -196,23 +178,6 @@ inline CountingFramework* RegisterCountingFramework() {
   CoRegisterClassObject(CLSID_NUXFrameWork, static_cast<IClassObjectRegistry*>(framework), CLSCTX_INPROC_SERVER,
                         REGCLS_MULTIPLEUSE, &cookie);
   return framework;
-}
-
-struct Scenario {
-  const char* name;
-  void (*run)();
-};
-
-// In a child: runs the scenario it was started for. In the parent: nothing.
-template <std::size_t N>
-void RunScenarioIfChild(const Scenario (&scenarios)[N]) {
-  for (const Scenario& s : scenarios) {
-    if (oxtest::IsChild(s.name)) {
-      s.run();
-      return;
-    }
-  }
-  GTEST_SKIP() << "runs only as a child process";
 }
 
 }  // namespace fwtest

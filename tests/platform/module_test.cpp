@@ -1,5 +1,6 @@
 #include "platform/win32/module.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/win32/detail/utf8.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/module_hooks.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ TEST_F(Loader, LoadRunsDllMainOnceAndFreeUnloads) {
   ASSERT_NE(std::getenv("OXTESTLIB_DETACHED"), nullptr);
   EXPECT_STREQ(std::getenv("OXTESTLIB_DETACHED"), "free");
   EXPECT_EQ(GetModuleHandleW(L"liboxtestlib.so"), nullptr);
+  EXPECT_EQ(dlopen(win32::detail::ToUtf8(TestLib()).c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);  // really unmapped
   EXPECT_EQ(LoadStringW(m, 7, text, 64), 0);  // its resources left with it
   EXPECT_FALSE(FreeLibrary(m));
 
@@ -168,6 +172,17 @@ TEST_F(Loader, ExecutableFileName) {
   EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), 5u);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(std::wstring(small), full.substr(0, 4));
+}
+
+TEST_F(Loader, ExitWhileALibraryLoadsEndsTheProcess) {
+  auto r = oxtest::RunForked([] {
+    alarm(20);  // a hang would end as SIGALRM instead of blocking the suite
+    setenv("OXTESTLIB_EXIT_WHILE_LOADING", "1", 1);
+    LoadLibraryW(TestLib().c_str());
+    return 0;
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 255);
 }
 
 TEST_F(Loader, StillLoadedLibrariesAreDetachedAtExit) {

@@ -3,21 +3,25 @@
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/display_hooks.h"
 #include "platform/win32/testhooks/gdi_hooks.h"
+#include "platform/win32/testhooks/locale_hooks.h"
 #include "platform/win32/testhooks/message_hooks.h"
 #include "platform/win32/testhooks/module_hooks.h"
 #include "platform/win32/testhooks/osversion_hooks.h"
 #include "platform/win32/testhooks/responder.h"
+#include "platform/win32/testhooks/theme_hooks.h"
 #include "platform/win32/testhooks/window_hooks.h"
 
 namespace win32::testhooks {
 void ResetAll() {
   ResetDisplay();
   ResetPrintSettings();
+  ResetTheme();
   ResetOsVersion();
   ResetWindows();
   ResetResponder();
   ResetLoader();
   ResetSystemMessages();
+  ResetLocaleInfo();
   SetThreadUILanguage(0x0409);
 }
 }  // namespace win32::testhooks
