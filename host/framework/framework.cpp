@@ -242,6 +242,8 @@ OX_EXPORT void NuxRefuseClassNumbers(int count) { TheFramework().Ids().RefuseNex
 OX_EXPORT int NuxClassNumberRequests() { return TheFramework().Ids().Requests(); }
 // Raises the next class number to be given out (to reach the end of the range).
 OX_EXPORT void NuxSkipClassNumbersTo(WORD next) { TheFramework().Ids().SkipTo(next); }
+// The next new GUID gets this class number, even one of the host's range.
+OX_EXPORT void NuxForceNextClassNumber(WORD number) { TheFramework().Ids().ForceNext(number); }
 // Observer records the event service holds.
 OX_EXPORT int NuxObserverRecordCount() { return TheFramework().Events().ObserverCount(); }
 // The command id the inner class objects handle (0: none).
