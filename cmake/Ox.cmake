@@ -55,4 +55,23 @@ function(ox_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# ox_loadable_library(NAME SOURCES src... [LIBS lib...] [OUTPUT_NAME name])
+# A library that LoadLibraryW loads as lib<name>.so: hidden symbols (only what is
+# marked for export is seen) and no unique symbols, so that unloading really
+# unloads.
+function(ox_loadable_library name)
+  cmake_parse_arguments(A "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+  # Nothing of the static libraries it holds is exported either.
+  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
+  set_target_properties(${name} PROPERTIES PREFIX "lib" SUFFIX ".so")
+  if(A_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT_NAME})
+  endif()
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/OxResources.cmake)

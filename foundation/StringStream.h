@@ -102,8 +102,11 @@ class ClassicOStringStream : public OStringStream {
 }  // namespace Automation
 
 // Narrow text from the thread's ANSI code page. A null text inserts nothing.
-// Declared here so that every stream of this namespace finds it before the
-// standard template, which would widen each byte on its own.
+// It must be found before the standard template, which would widen each byte on
+// its own: the module's streams find it through their namespace from anywhere,
+// global code through the using-declaration below; a namespace that declares an
+// operator<< of its own and writes narrow text to a plain std::wostream adds
+// `using WYK::operator<<;`.
 std::wostream& operator<<(std::wostream& os, const char* text);
 std::wostream& operator<<(std::wostream& os, const String& text);
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
+#include "graph/CEnumColumnFloat.h"
+#include "graph/CEnumColumnFloatPix.h"
+#include "graph/PixMap.h"
 #include "platform/win32/interlocked.h"
 
 namespace GUILib {
@@ -61,6 +65,13 @@ ULONG CTabulatedData::Release() {
 }
 
 // --- helpers ---
+
+// The column's values for an enumerator; the holder keeps a reference to the
+// column record, so the values outlive the column's place in the table.
+ColumnCursor::Values CTabulatedData::ColumnValues(int column) const {
+  const ColumnPtr& c = columns_[std::size_t(column)];
+  return ColumnCursor::Values(&c->values, [record = c](const std::vector<float>*) {});
+}
 
 int CTabulatedData::Longest() const {
   int longest = 0;
@@ -273,9 +284,11 @@ HRESULT CTabulatedData::GetColumnUnits(int column, IWYKString** units) {
   return S_OK;
 }
 
-HRESULT CTabulatedData::CreateColumnEnum(int, int, int, IEnumFloatEx** out) {
-  if (out) *out = nullptr;
-  return E_NOTIMPL;
+HRESULT CTabulatedData::CreateColumnEnum(int column, int start, int end, IEnumFloatEx** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (BadColumn(column) || start < 0) return E_INVALIDARG;
+  return CEnumColumnFloat::Create(ColumnValues(column), start, end, out);
 }
 
 HRESULT CTabulatedData::GetValues(int column, int start, int count, float* dst, int* copied) {
@@ -416,42 +429,126 @@ HRESULT CTabulatedData::GetColumnTag(int column, LONGLONG* tag) {
   return S_OK;
 }
 
-// --- IRecordData: not served yet ---
+// --- IRecordData: every column a channel, every row a sample, one block 0 ---
 
-HRESULT CTabulatedData::GetChannelName(DWORD, int, IWYKString** name) {
-  if (name) *name = nullptr;
-  return E_NOTIMPL;
+HRESULT CTabulatedData::GetChannelName(DWORD, int channel, IWYKString** name) {
+  return GetColumnName(channel, name);
 }
-HRESULT CTabulatedData::GetChannelCount(DWORD, int*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::GetSampleCount(DWORD, int*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::GetChannelSampleCount(DWORD, int, int*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::GetBlockCount(DWORD, int*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::GetBlockSampleCount(DWORD, int, int*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::GetDataEnd(DWORD, RecordPosition*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::GetLastBlock(DWORD, int*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::HasChannelData(DWORD, int, int, SHORT*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::GetChannelUnits(DWORD, int, int, IWYKString** units) {
-  if (units) *units = nullptr;
-  return E_NOTIMPL;
+
+HRESULT CTabulatedData::GetChannelCount(DWORD, int* count) { return GetColumnCount(count); }
+
+HRESULT CTabulatedData::GetSampleCount(DWORD, int* count) { return GetLongestColumn(count); }
+
+HRESULT CTabulatedData::GetChannelSampleCount(DWORD, int channel, int* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  if (BadColumn(channel)) return E_INVALIDARG;
+  *count = Longest();
+  return S_OK;
 }
-HRESULT CTabulatedData::GetValueAsDouble(DWORD, RecordPosition, int, const ValueScale*, double*) {
-  return E_NOTIMPL;
+
+HRESULT CTabulatedData::GetBlockCount(DWORD, int* count) {
+  if (!count) return E_POINTER;
+  *count = online_ || Longest() > 0 ? 1 : 0;
+  return S_OK;
 }
-HRESULT CTabulatedData::GetValue(DWORD, RecordPosition, int, const ValueScale*, float*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::CreateEnumerator(DWORD, int, RecordPosition, int, DWORD, IEnumFloatEx** out) {
-  if (out) *out = nullptr;
-  return E_NOTIMPL;
+
+HRESULT CTabulatedData::GetBlockSampleCount(DWORD, int block, int* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  if (block != 0) return E_INVALIDARG;
+  *count = Longest();
+  return S_OK;
 }
+
+HRESULT CTabulatedData::GetDataEnd(DWORD, RecordPosition* end) {
+  if (!end) return E_INVALIDARG;
+  end->block = 0;
+  end->offset = Longest();
+  return S_OK;
+}
+
+HRESULT CTabulatedData::GetLastBlock(DWORD, int* block) {
+  if (!block) return E_POINTER;
+  *block = 0;
+  return S_OK;
+}
+
+HRESULT CTabulatedData::HasChannelData(DWORD, int block, int channel, SHORT* has) {
+  if (!has) return E_POINTER;
+  *has = VARIANT_FALSE;
+  if (block != 0 || BadColumn(channel)) return E_INVALIDARG;
+  if (!columns_[std::size_t(channel)]->values.empty()) *has = VARIANT_TRUE;
+  return S_OK;
+}
+
+HRESULT CTabulatedData::GetChannelUnits(DWORD, int block, int channel, IWYKString** units) {
+  if (block != 0) {
+    if (units) *units = nullptr;
+    return E_INVALIDARG;
+  }
+  return GetColumnUnits(channel, units);
+}
+
+HRESULT CTabulatedData::GetValueAsDouble(DWORD flags, RecordPosition at, int channel, const ValueScale* scale,
+                                         double* value) {
+  if (!value) return E_POINTER;
+  float v = 0;
+  const HRESULT hr = GetValue(flags, at, channel, scale, &v);
+  *value = v;
+  return hr;
+}
+
+// A row the column does not have reads as 0 (and is then transformed).
+HRESULT CTabulatedData::GetValue(DWORD, RecordPosition at, int channel, const ValueScale* scale, float* value) {
+  if (!value) return E_POINTER;
+  *value = 0;
+  if (at.block != 0 || BadColumn(channel)) return E_INVALIDARG;
+  const std::vector<float>& v = columns_[std::size_t(channel)]->values;
+  float x = at.offset >= 0 && at.offset < int(v.size()) ? v[std::size_t(at.offset)] : 0.0f;
+  if (scale) x = float((x + scale->offset) * scale->scale);
+  *value = x;
+  return S_OK;
+}
+
+HRESULT CTabulatedData::CreateEnumerator(DWORD, int channel, RecordPosition start, int end, DWORD,
+                                         IEnumFloatEx** out) {
+  if (start.block != 0) {
+    if (out) *out = nullptr;
+    return E_INVALIDARG;
+  }
+  return CreateColumnEnum(channel, start.offset, end, out);
+}
+
 HRESULT CTabulatedData::CreatePixMap(DWORD, IRecordDataPixMap** out) {
-  if (out) *out = nullptr;
-  return E_NOTIMPL;
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  try {
+    auto* map = new PixMap(static_cast<IRecordData*>(this));
+    map->AddRef();
+    *out = map;
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
-HRESULT CTabulatedData::GetBlockLengthAtRatio(DWORD, int, const LONGLONG*, LONGLONG*) { return E_NOTIMPL; }
-HRESULT CTabulatedData::CreatePixEnumerator(DWORD, int, int, const LONGLONG*, LONGLONG, int, int,
+
+HRESULT CTabulatedData::GetBlockLengthAtRatio(DWORD flags, int block, const LONGLONG*, LONGLONG* length) {
+  if (!length) return E_POINTER;
+  int count = 0;
+  const HRESULT hr = GetBlockSampleCount(flags, block, &count);
+  *length = count;
+  return hr;
+}
+
+HRESULT CTabulatedData::CreatePixEnumerator(DWORD, int channel, int, const LONGLONG* start, LONGLONG end, int, int,
                                             IEnumFloatPixEx** out) {
-  if (out) *out = nullptr;
-  return E_NOTIMPL;
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (BadColumn(channel) || !start || *start < 0) return E_INVALIDARG;
+  return CEnumColumnFloatPix::Create(ColumnValues(channel), *start, end, out);
 }
+
 HRESULT CTabulatedData::GetBlockSampleInterval(DWORD, int, double*) { return E_NOTIMPL; }
 HRESULT CTabulatedData::GetBlockMarkers(DWORD, int, IWYKBitset** markers) {
   if (markers) *markers = nullptr;

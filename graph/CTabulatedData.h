@@ -11,6 +11,7 @@
 #include "foundation/InterfacePtr.h"
 #include "foundation/SmartPtr.h"
 #include "foundation/WYKString.h"
+#include "graph/ColumnCursor.h"
 #include "graph/ITabulatedData.h"
 #include "platform/host/IOnlineDataSink.h"
 #include "platform/host/IPersistObject.h"
@@ -96,7 +97,9 @@ class CTabulatedData : public ITabulatedData,
   HRESULT STDMETHODCALLTYPE SetColumnTag(int column, LONGLONG tag) override;
   HRESULT STDMETHODCALLTYPE GetColumnTag(int column, LONGLONG* tag) override;
 
-  // IRecordData: the table read as one block of recorded data (not served yet).
+  // IRecordData: every column a channel, every row a sample; the whole table
+  // is block 0, which exists while online or when a column has rows. Other
+  // blocks and bad channels are E_INVALIDARG; the flags are ignored.
   HRESULT STDMETHODCALLTYPE GetChannelName(DWORD flags, int channel, IWYKString** name) override;
   HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) override;
   HRESULT STDMETHODCALLTYPE GetSampleCount(DWORD flags, int* count) override;
@@ -165,6 +168,7 @@ class CTabulatedData : public ITabulatedData,
 
   bool BadColumn(int column) const { return column < 0 || column >= int(columns_.size()); }
   int Longest() const;
+  ColumnCursor::Values ColumnValues(int column) const;
   // Reads up to count values from source into values; *read what the source reported.
   static HRESULT ReadSource(IEnumFloatEx* source, int count, std::vector<float>& values, int* read);
   HRESULT ColumnExtreme(int column, bool max, float* value);

@@ -6,10 +6,26 @@
 #include <unistd.h>
 
 #include "platform/win32/module.h"
+#include "platform/win32/process.h"
 
 #define OX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+// A function-local static in an inline function: a "unique" symbol unless the
+// library is built without them, which would keep it loaded after FreeLibrary.
+template <class T>
+int& Loads() {
+  static int count = 0;
+  return count;
+}
+
+// Ends the process while the library is being loaded, as a fatal start-up
+// failure does, when the test asks for it.
+const bool g_exitWhileLoading = [] {
+  if (std::getenv("OXTESTLIB_EXIT_WHILE_LOADING")) ExitProcess(UINT(-1));
+  return false;
+}();
+
 int g_attach = 0;
 int g_detach = 0;
 HINSTANCE g_instance = nullptr;
@@ -18,6 +34,7 @@ HINSTANCE g_instance = nullptr;
 OX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     ++g_attach;
+    ++Loads<void>();
     g_instance = instance;
   } else if (reason == DLL_PROCESS_DETACH) {
     ++g_detach;

@@ -12,25 +12,6 @@
 
 namespace {
 
-struct Block {
-  std::vector<unsigned char> bytes;
-  int locks = 0;
-  UINT flags = 0;
-};
-struct GlobalTable {
-  std::mutex lock;
-  std::map<HGLOBAL, std::unique_ptr<Block>> blocks;
-  uintptr_t next = 0x60000;
-};
-GlobalTable& G() {
-  static GlobalTable* g = new GlobalTable;  // lives as long as the process
-  return *g;
-}
-Block* FindBlock(HGLOBAL h) {
-  auto it = G().blocks.find(h);
-  return it == G().blocks.end() ? nullptr : it->second.get();
-}
-
 struct Clip {
   std::recursive_mutex lock;
   HWND openBy = nullptr;
@@ -67,69 +48,6 @@ HGLOBAL TextBlock(const std::wstring& text) {
 }
 
 }  // namespace
-
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-  std::lock_guard<std::mutex> g(G().lock);
-  auto b = std::make_unique<Block>();
-  b->bytes.assign(bytes ? bytes : 1, 0);  // zeroed always: nothing reads stale memory
-  b->flags = flags;
-  auto h = reinterpret_cast<HGLOBAL>(G().next += 16);
-  G().blocks[h] = std::move(b);
-  return h;
-}
-
-HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT) {
-  std::lock_guard<std::mutex> g(G().lock);
-  Block* b = FindBlock(memory);
-  if (!b || b->locks) return nullptr;
-  b->bytes.resize(bytes ? bytes : 1, 0);
-  return memory;
-}
-
-LPVOID GlobalLock(HGLOBAL memory) {
-  std::lock_guard<std::mutex> g(G().lock);
-  Block* b = FindBlock(memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  ++b->locks;
-  return b->bytes.data();
-}
-
-BOOL GlobalUnlock(HGLOBAL memory) {
-  std::lock_guard<std::mutex> g(G().lock);
-  Block* b = FindBlock(memory);
-  if (!b || b->locks == 0) return FALSE;
-  return --b->locks > 0;
-}
-
-SIZE_T GlobalSize(HGLOBAL memory) {
-  std::lock_guard<std::mutex> g(G().lock);
-  Block* b = FindBlock(memory);
-  return b ? b->bytes.size() : 0;
-}
-
-UINT GlobalFlags(HGLOBAL memory) {
-  std::lock_guard<std::mutex> g(G().lock);
-  Block* b = FindBlock(memory);
-  return b ? UINT(b->locks & 0xFF) : GMEM_INVALID_HANDLE;
-}
-
-HGLOBAL GlobalHandle(LPCVOID pointer) {
-  std::lock_guard<std::mutex> g(G().lock);
-  for (auto& [h, b] : G().blocks)
-    if (b->bytes.data() == pointer) return h;
-  return nullptr;
-}
-
-HGLOBAL GlobalFree(HGLOBAL memory) {
-  std::lock_guard<std::mutex> g(G().lock);
-  auto it = G().blocks.find(memory);
-  if (it == G().blocks.end()) return memory;
-  G().blocks.erase(it);
-  return nullptr;
-}
 
 BOOL OpenClipboard(HWND owner) {
   std::lock_guard<std::recursive_mutex> g(C().lock);

@@ -1,28 +1,11 @@
-// Global memory blocks and the clipboard: in memory, per process. The clipboard
+// The clipboard: in memory, per process. The clipboard
 // owns what SetClipboardData hands it (a GlobalAlloc block, or a picture for
 // CF_ENHMETAFILE) and frees it when emptied. CF_UNICODETEXT holds wchar_t text
 // with its terminator; CF_TEXT is made from it (code page 1252) when asked.
 #pragma once
 
+#include "platform/win32/globalmem.h"
 #include "platform/win32/user.h"
-
-#define GMEM_FIXED 0x0000
-#define GMEM_MOVEABLE 0x0002
-#define GMEM_ZEROINIT 0x0040
-#define GMEM_SHARE 0x2000
-#define GMEM_DDESHARE GMEM_SHARE
-#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-#define GMEM_INVALID_HANDLE 0x8000
-
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
-HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);
-LPVOID GlobalLock(HGLOBAL memory);
-BOOL GlobalUnlock(HGLOBAL memory);  // FALSE once the lock count is 0
-SIZE_T GlobalSize(HGLOBAL memory);
-UINT GlobalFlags(HGLOBAL memory);
-HGLOBAL GlobalHandle(LPCVOID pointer);
-HGLOBAL GlobalFree(HGLOBAL memory);  // null on success
 
 #define CF_TEXT 1
 #define CF_BITMAP 2

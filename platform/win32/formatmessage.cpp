@@ -30,20 +30,37 @@ struct Arguments {
   }
 };
 
-std::wstring Insert(const std::wstring& format, DWORD_PTR value) {
-  if (format.find(L's') != std::wstring::npos || format.find(L'S') != std::wstring::npos) {
+// One insert. The format between the '!' marks comes from the message text, so
+// only flags, width, precision, size prefixes and one integer conversion pass to
+// swprintf; anything else (%n above all) is refused.
+bool Insert(const std::wstring& format, DWORD_PTR value, std::wstring& out) {
+  if (format.find_first_of(L"sS") != std::wstring::npos) {
+    if (format.find_first_not_of(L"-0123456789.lhsS") != std::wstring::npos) return false;
     const wchar_t* text = reinterpret_cast<const wchar_t*>(value);
-    return text ? text : L"";
+    out += text ? text : L"";
+    return true;
   }
-  std::wstring spec = L"%";
-  bool wide = format.find(L"I64") != std::wstring::npos || format.find(L"ll") != std::wstring::npos;
-  for (wchar_t c : format)
-    if (c != L'I' && c != L'6' && c != L'4' && c != L'l' && c != L'h') spec += c;
-  if (wide) spec.insert(spec.size() - 1, L"ll");
+  if (format.empty() || std::wstring(L"diuxXo").find(format.back()) == std::wstring::npos) return false;
+  std::wstring body = format.substr(0, format.size() - 1);
+  bool wide = body.find(L"I64") != std::wstring::npos || body.find(L"ll") != std::wstring::npos;
+  std::wstring printfFormat = L"%";
+  for (wchar_t c : body) {
+    if (c == L'I' || c == L'l' || c == L'h') continue;
+    if (std::wstring(L"-+ #0123456789.").find(c) == std::wstring::npos) return false;
+    printfFormat += c;
+  }
+  if (body.find(L"I64") != std::wstring::npos) {  // the digits of "I64" are not a width
+    size_t at = printfFormat.find(L"64");
+    if (at != std::wstring::npos) printfFormat.erase(at, 2);
+  }
+  printfFormat += wide ? L"ll" : L"";
+  printfFormat += format.back();
   wchar_t buf[128];
-  int n = wide ? std::swprintf(buf, 128, spec.c_str(), static_cast<long long>(value))
-               : std::swprintf(buf, 128, spec.c_str(), static_cast<int>(value));
-  return n > 0 ? std::wstring(buf, size_t(n)) : std::wstring();
+  int n = wide ? std::swprintf(buf, 128, printfFormat.c_str(), static_cast<long long>(value))
+               : std::swprintf(buf, 128, printfFormat.c_str(), static_cast<int>(value));
+  if (n < 0) return false;
+  out.append(buf, size_t(n));
+  return true;
 }
 
 // Expands the inserts and escapes; false on a malformed insert.
@@ -66,7 +83,7 @@ bool Expand(const std::wstring& in, const Arguments& args, std::wstring& out) {
         format = in.substr(i + 2, end - i - 2);
         i = end;
       }
-      out += Insert(format, args.Get(n));
+      if (!Insert(format, args.Get(n), out)) return false;
     } else if (d == L'0') {
       return true;
     } else if (d == L'n') {

@@ -5,7 +5,9 @@
 // ERROR_RESOURCE_LANG_NOT_FOUND. Unknown codes fail with ERROR_MR_MID_NOT_FOUND.
 //
 // Inserts (unless FORMAT_MESSAGE_IGNORE_INSERTS): %1 to %99, optionally with a
-// printf format between '!' (default !s!, a wide text); arguments are pointer-sized
+// printf format between '!' (default !s!, a wide text; otherwise flags, width,
+// precision and one of d i u x X o; any other format fails the call with
+// ERROR_INVALID_PARAMETER); arguments are pointer-sized
 // (a DWORD_PTR array with FORMAT_MESSAGE_ARGUMENT_ARRAY, else a va_list*). %0 ends
 // the text, %n is CR LF, %t a tab, %r a CR, and %% %. %! %space the character itself.
 #pragma once

@@ -398,7 +398,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
       return old;
     case Kind::Bitmap:
       if (dc->dcKind != DcKind::Memory) return nullptr;
-      if (static_cast<Bitmap*>(o)->selectedIn > 0 && h != dc->st.bitmap) return nullptr;
+      // A bitmap lives in one DC at a time; the default 1 x 1 bitmap in any number.
+      if (!o->stock && o->selectedIn > 0 && h != dc->st.bitmap) return nullptr;
       old = dc->st.bitmap;
       SelectBitmapState(dc, (HBITMAP)h);
       return old;

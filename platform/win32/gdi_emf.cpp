@@ -120,6 +120,7 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR fileName, const RECT* frame, LPCWS
   if (screen) DeleteDC(screen);
   dc->dcKind = DcKind::Record;
   dc->recording = e;
+  dc->attrib = reference;  // capabilities and metrics of the reference device, while it lives
   dc->dpiX = e->refDpiX;
   dc->dpiY = e->refDpiY;
   // Clipping and bounds of the recording DC span the reference device.
@@ -187,7 +188,9 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc) {
   s.playClip = s.clip;
   size_t depth = dc->saved.size();
   auto body = e->body;  // the picture may be deleted while it plays
-  for (auto& r : body->records) r(hdc);
+  // Played from a copy, so nothing a record does can change the list under it.
+  std::vector<std::function<void(HDC)>> records = body->records;
+  for (auto& r : records) r(hdc);
   // Unbalanced SaveDCs of the picture are dropped with the playback state.
   (void)depth;
   RestoreDC(hdc, saved);

@@ -64,13 +64,15 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
   if (type == DFC_SCROLL && (state & 0xFF) == DFCS_SCROLLSIZEGRIP) {
     // Three pairs of diagonal lines in the bottom-right corner over the face colour.
     Fill(hdc, r.left, r.top, r.right, r.bottom, COLOR_BTNFACE);
+    // Diagonals of lengths 3, 7 and 11 near the corner: light, then two dark.
     int s = std::min(w, h);
     for (int i = 0; i < 3; ++i) {
-      int d = s - 1 - i * 4;
-      if (d < 2) break;
-      Line(hdc, r.right - d, r.bottom, r.right, r.bottom - d, GetSysColor(COLOR_BTNHIGHLIGHT));
-      Line(hdc, r.right - d + 1, r.bottom, r.right, r.bottom - d + 1, GetSysColor(COLOR_BTNSHADOW));
-      Line(hdc, r.right - d + 2, r.bottom, r.right, r.bottom - d + 2, GetSysColor(COLOR_BTNSHADOW));
+      int d = 4 * i + 3;
+      if (d + 2 >= s) break;
+      int b = r.bottom - 1;
+      Line(hdc, r.right - d, b, r.right, b - d, GetSysColor(COLOR_BTNHIGHLIGHT));
+      Line(hdc, r.right - d + 1, b, r.right, b - d + 1, GetSysColor(COLOR_BTNSHADOW));
+      Line(hdc, r.right - d + 2, b, r.right, b - d + 2, GetSysColor(COLOR_BTNSHADOW));
     }
     return TRUE;
   }

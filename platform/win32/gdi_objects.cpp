@@ -13,9 +13,10 @@ std::recursive_mutex& Lock() {
 }
 
 namespace {
+// Never destroyed: objects still alive at exit (stock objects, shared icons) stay reachable.
 std::unordered_set<const void*>& Live() {
-  static std::unordered_set<const void*> live;
-  return live;
+  static auto* live = new std::unordered_set<const void*>;
+  return *live;
 }
 Object* g_stock[20] = {};
 }  // namespace
@@ -50,9 +51,15 @@ COLORREF ResolveColor(COLORREF c) {
 }
 
 Bitmap* NewBitmap(int w, int h, int bpp, bool alpha) {
+  // Larger than any page or window: refused rather than allocated.
+  if (w > 0x8000 || h > 0x8000 || (long long)w * h > (1LL << 28)) return nullptr;
   auto* b = new Bitmap;
   b->surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w > 0 ? w : 1,
                                           h > 0 ? h : 1);
+  if (cairo_surface_status(b->surface) != CAIRO_STATUS_SUCCESS) {
+    delete b;
+    return nullptr;
+  }
   // New bitmaps are black, as GDI's are.
   cairo_t* cr = cairo_create(b->surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -325,6 +332,7 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (width <= 0 || height <= 0 || planes != 1) return nullptr;
   Bitmap* b = NewBitmap(width, height, (int)bitsPerPixel, false);
+  if (!b) return nullptr;
   if (bits) {
     // Rows are WORD-aligned, top-down, as for device-dependent bitmaps.
     cairo_surface_flush(b->surface);
@@ -358,7 +366,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   Bitmap* cur = AsBitmap(dc->st.bitmap);
   int bpp = dc->dcKind == DcKind::Memory && cur && cur->bitsPixel == 1 ? 1 : 32;
   Bitmap* b = NewBitmap(width, height, bpp, false);
-  return reinterpret_cast<HBITMAP>(Register(b));
+  return b ? reinterpret_cast<HBITMAP>(Register(b)) : nullptr;
 }
 
 // Copies DIB rows into a surface; false on a format we don't read.
@@ -410,6 +418,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT, void** bits, HANDLE, 
   // The bit pointer is the surface itself, so only 32-bit pixels can be shared.
   if (bpp != 32 && (bpp != 24 || bits)) return nullptr;
   Bitmap* b = NewBitmap(w, h, bpp, bpp == 32);
+  if (!b) return nullptr;
   b->dib = true;
   b->topDown = bmi->bmiHeader.biHeight < 0;
   // The pixels are shared with the caller: for a top-down 32-bit DIB the stride
@@ -426,6 +435,7 @@ HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const vo
   if (!header || header->biWidth <= 0 || header->biHeight == 0) return nullptr;
   int w = header->biWidth, h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
   Bitmap* b = NewBitmap(w, h, 32, false);
+  if (!b) return nullptr;
   if ((init & CBM_INIT) && bits && bmi && !ReadDib(b, bmi, bits, 0, (UINT)h)) {
     delete b;
     return nullptr;

@@ -18,3 +18,13 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clip, in
 HDC CreatePreviewDC(HDC drawOn, HDC attrib, double scaleX = 0, double scaleY = 0);
 
 }  // namespace win32::gdi
+
+namespace win32::gdi {
+
+// A bitmap from packed DIB data (a BITMAPINFOHEADER, its colour table, then the
+// pixel rows), as BITMAP resources and the clipboard hold it. Null, with the last
+// error set, when the data is truncated or of a format not read (compressed,
+// depths other than 1, 4, 8, 24 and 32).
+HBITMAP CreateBitmapFromPackedDib(const void* data, size_t size);
+
+}  // namespace win32::gdi

@@ -36,6 +36,7 @@ struct Loaded {
   int refs = 0;
   std::wstring path;
   PFN_DLLMAIN main = nullptr;
+  bool detached = false;  // DllMain has seen DLL_PROCESS_DETACH (at process exit)
 };
 
 struct Loader {
@@ -46,6 +47,7 @@ struct Loader {
   std::map<std::wstring, std::wstring> nameMap{{L"nux.dll", L"libnux.so"}};
   std::wstring frameworkOverride;
   std::vector<win32::testhooks::LoaderEvent> events;
+  bool exiting = false;
 };
 
 Loader& State() {
@@ -142,10 +144,11 @@ void DetachAtExit() {
   std::vector<std::pair<HMODULE, PFN_DLLMAIN>> todo;
   {
     std::lock_guard<std::recursive_mutex> g(l.lock);
+    l.exiting = true;
     for (auto it = l.order.rbegin(); it != l.order.rend(); ++it) {
       auto f = l.loaded.find(*it);
-      if (f == l.loaded.end() || f->second.refs <= 0) continue;
-      f->second.refs = 0;
+      if (f == l.loaded.end() || f->second.refs <= 0 || f->second.detached) continue;
+      f->second.detached = true;
       if (f->second.main) todo.emplace_back(*it, f->second.main);
     }
   }
@@ -254,13 +257,14 @@ BOOL FreeLibrary(HMODULE module) {
   if (--it->second.refs > 0) return TRUE;
   Loaded rec = it->second;
   g.unlock();
-  if (rec.main) rec.main(module, DLL_PROCESS_DETACH, nullptr);
+  if (rec.main && !rec.detached) rec.main(module, DLL_PROCESS_DETACH, nullptr);
   g.lock();
   l.loaded.erase(module);
   l.order.erase(std::remove(l.order.begin(), l.order.end(), module), l.order.end());
   l.events.push_back({win32::testhooks::LoaderEvent::Unload, rec.path, module});
+  bool exiting = l.exiting;
   g.unlock();
-  dlclose(rec.dl);
+  if (!exiting) dlclose(rec.dl);  // at exit the library stays mapped for its own destructors
   return TRUE;
 }
 

@@ -6,7 +6,8 @@
 // LoadLibraryW runs the library's DllMain (if it exports one) with
 // DLL_PROCESS_ATTACH on its first load and DLL_PROCESS_DETACH when the last
 // FreeLibrary unloads it (or at process exit, reserved non-null, if it is still
-// loaded). Names are resolved in this order:
+// loaded; a FreeLibrary after that does not detach it again). Names are
+// resolved in this order:
 //  1. a built-in stand-in module registered under the file name ("shcore.dll"),
 //     compared ignoring case;
 //  2. a mapped Windows name (the framework library "Nux.dll" is the stand-in

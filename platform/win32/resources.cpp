@@ -63,9 +63,10 @@ HMODULE Normalise(HMODULE m) { return m ? m : GetModuleHandleW(nullptr); }
 std::vector<const win32::resources::Entry*> Candidates(HMODULE module, LPCWSTR type, LPCWSTR name) {
   std::vector<const win32::resources::Entry*> out;
   Key t = MakeKey(type), n = MakeKey(name);
+  HMODULE key = Normalise(module);
   Registry& r = State();
   std::lock_guard<std::mutex> g(r.lock);
-  auto it = r.tables.find(Normalise(module));
+  auto it = r.tables.find(key);
   if (it == r.tables.end()) return out;
   for (auto* table : it->second)
     for (size_t i = 0; i < table->count; ++i) {

@@ -215,6 +215,7 @@ ATOM RegisterSystemClass(const WNDCLASSEXW& wc, ATOM atom) {
   c->cursor = wc.hCursor;
   c->background = wc.hbrBackground;
   c->atom = atom ? atom : S().nextAtom++;
+  c->builtin = true;
   S().classes.push_back(c);
   return c->atom;
 }
@@ -237,6 +238,15 @@ void RecalcClient(HWND h) {
     if (c.bottom < c.top) c.bottom = c.top;
     w->client = RECT{c.left - r.left, c.top - r.top, c.right - r.left, c.bottom - r.top};
   }
+}
+
+ATOM RegisterBuiltinClass(const WNDCLASSEXW& wc) {
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  ATOM atom = RegisterClassExW(&wc);
+  if (atom)
+    for (auto& c : S().classes)
+      if (c->atom == atom) c->builtin = true;
+  return atom;
 }
 
 }  // namespace win32::windows
@@ -807,7 +817,8 @@ void ResetWindows() {
   std::lock_guard<std::recursive_mutex> g(Lock());
   S().windows.clear();
   S().topLevel.clear();
-  S().classes.clear();
-  S().systemClasses = false;
+  // The platform's own classes (standard controls, dialogs, the framework's) stay.
+  auto& classes = S().classes;
+  classes.erase(std::remove_if(classes.begin(), classes.end(), [](auto& c) { return !c->builtin; }), classes.end());
 }
 }  // namespace win32::testhooks

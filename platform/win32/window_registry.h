@@ -45,6 +45,7 @@ struct WindowClass {
   HBRUSH background = nullptr;
   std::wstring menuName;
   ATOM atom = 0;
+  bool builtin = false;  // a class of the platform (the standard controls): survives the test reset
 };
 
 struct Window {
@@ -89,6 +90,10 @@ struct Window {
   Window& operator=(const Window&) = delete;
   ~Window();
 };
+
+// Registers a class of the platform itself (standard controls and the like),
+// which the test reset keeps.
+ATOM RegisterBuiltinClass(const WNDCLASSEXW& wc);
 
 // The registry's lock; held while reading or changing anything below, never
 // while a window procedure runs.

@@ -382,9 +382,9 @@ TEST(TabulatedData, EveryInterfaceOfTheMapHasItsOwnPointer) {
   EXPECT_EQ(t->QueryInterface(uuidof<IEnumFloatEx>(), &none), E_NOINTERFACE);
   EXPECT_EQ(none, nullptr);
 
-  IEnumFloatEx* e = nullptr;
   t.AddColumn();
-  EXPECT_EQ(t->CreateColumnEnum(0, 0, 1, &e), E_NOTIMPL);
-  int n = 0;
-  EXPECT_EQ(t->GetChannelCount(0, &n), E_NOTIMPL);
+  double interval = 0;
+  EXPECT_EQ(t->GetBlockSampleInterval(0, 0, &interval), E_NOTIMPL);
+  int item = 0;
+  EXPECT_EQ(t->GetBlockItem(0, 0, 0, &item), E_NOTIMPL);
 }

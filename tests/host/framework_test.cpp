@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/host/NUXFramework.h"
 #include "platform/win32/com.h"
 #include "platform/win32/module.h"
 #include "platform/win32/testhooks/module_hooks.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(FrameworkLibrary, LoadsBesideTheExecutableAndAnswersTheRegistry) {
     if (service) service->Release();
   }
   void* none = nullptr;
-  EXPECT_EQ(registry->GetService(0x80000011, IID_IUnknown, &none), E_NOINTERFACE);
+  EXPECT_EQ(registry->GetService(0x80000099, IID_IUnknown, &none), E_NOINTERFACE);
 
   Counted classObject;
   EXPECT_EQ(registry->RegisterClassObject(&classObject), S_OK);
@@ -76,6 +79,30 @@ TEST(FrameworkLibrary, LoadsBesideTheExecutableAndAnswersTheRegistry) {
   auto events = win32::testhooks::LoaderEvents();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().kind, win32::testhooks::LoaderEvent::Unload);
+}
+
+// Loads the framework, registers its class object, and frees it before or after revoking.
+int LoadRegisterFree(bool revokeFirst) {
+  setenv("OX_NUX_REPORT", "1", 1);
+  HMODULE nux = LoadLibraryW(L"Nux.dll");
+  auto entry = reinterpret_cast<PFN_DLLGETCLASSOBJECT>(GetProcAddress(nux, "DllGetClassObject"));
+  IUnknown* object = nullptr;
+  if (!entry || FAILED(entry(CLSID_NUXFrameWork, IID_IUnknown, reinterpret_cast<void**>(&object)))) return 1;
+  DWORD cookie = 0;
+  CoRegisterClassObject(CLSID_NUXFrameWork, object, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+  object->Release();
+  if (revokeFirst) CoRevokeClassObject(cookie);
+  FreeLibrary(nux);
+  return 0;
+}
+
+TEST(FrameworkLibrary, ReportsWhetherItWasRevokedBeforeItWasFreed) {
+  auto inOrder = oxtest::RunForked([] { return LoadRegisterFree(true); });
+  EXPECT_EQ(inOrder.status, 0);
+  EXPECT_EQ(inOrder.err, "nux: attach\nnux: DllGetClassObject\nnux: detach\n");
+  auto wrong = oxtest::RunForked([] { return LoadRegisterFree(false); });
+  EXPECT_EQ(wrong.status, 0);
+  EXPECT_NE(wrong.err.find("nux: detach while registered\n"), std::string::npos) << wrong.err;
 }
 
 TEST(FrameworkLibrary, TestHookLeadsTheNameToALibraryWithoutTheEntry) {

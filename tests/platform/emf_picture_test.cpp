@@ -174,6 +174,35 @@ TEST(EmfPicture, SvgRendersBackCloseToTheRaster) {
   EXPECT_LT(far, W * H * 3 / 50);  // edges may differ by antialiasing, not whole areas
 }
 
+TEST(EmfPicture, PlayingIntoAnotherRecordingNests) {
+  RECT frame{0, 0, 2540, 1270};
+  HDC inner = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+  RECT r{0, 0, 10, 10};
+  FillRect(inner, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  HENHMETAFILE a = CloseEnhMetaFile(inner);
+  HDC outer = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+  RECT all{0, 0, W, H};
+  PlayEnhMetaFile(outer, a, &all);
+  PlayEnhMetaFile(outer, a, &all);
+  HENHMETAFILE b = CloseEnhMetaFile(outer);
+  DeleteEnhMetaFile(a);
+  GdiCanvas c(W, H);
+  PlayEnhMetaFile(c.dc, b, &all);
+  EXPECT_EQ(c.At(9, 9), RGB(0, 0, 0));
+  EXPECT_EQ(c.At(10, 10), RGB(255, 255, 255));
+  DeleteEnhMetaFile(b);
+}
+
+TEST(EmfPicture, RecordingAnswersForItsReferenceDevice) {
+  HDC printer = CreateDCW(L"WINSPOOL", nullptr, nullptr, nullptr);
+  HDC rec = CreateEnhMetaFileW(printer, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetDeviceCaps(rec, TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(GetDeviceCaps(rec, LOGPIXELSX), 300);
+  DeleteDC(printer);
+  EXPECT_EQ(GetDeviceCaps(rec, LOGPIXELSX), 300);  // kept after the reference is gone
+  DeleteEnhMetaFile(CloseEnhMetaFile(rec));
+}
+
 TEST(EmfPicture, BadHandlesFailCleanly) {
   RECT r{0, 0, 1, 1};
   GdiCanvas c(2, 2);

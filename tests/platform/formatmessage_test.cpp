@@ -66,6 +66,25 @@ TEST(FormatMessage, InsertsFromAnArgumentArray) {
   EXPECT_EQ(std::wstring(buf, n), L"keep %1 as is");
 }
 
+TEST(FormatMessage, InsertFormatsAreLimitedToTextsAndIntegers) {
+  DWORD_PTR args[] = {255, DWORD_PTR(12345678901ULL)};
+  struct Case {
+    const wchar_t* format;
+    const wchar_t* result;  // null: refused
+  } cases[] = {
+      {L"%1!04x!", L"00ff"}, {L"%1!-5d!|", L"255  |"}, {L"%2!I64u!", L"12345678901"},
+      {L"%1!n!", nullptr},   {L"%1!f!", nullptr},      {L"%1!*d!", nullptr},
+      {L"%1!d", nullptr},
+  };
+  for (auto& c : cases) {
+    wchar_t buf[64];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, c.format, 0, 0, buf, 64,
+                             reinterpret_cast<va_list*>(args));
+    if (c.result) EXPECT_EQ(std::wstring(buf, n), c.result) << c.format;
+    else EXPECT_EQ(n, 0u) << c.format;
+  }
+}
+
 TEST(FormatMessage, TestHookGivesACodeItsOwnText) {
   win32::testhooks::SetSystemMessage(0x80041234u, L"\r\n");
   EXPECT_EQ(System(0x80041234u), L"\r\n");

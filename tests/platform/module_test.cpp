@@ -1,5 +1,6 @@
 #include "platform/win32/module.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/win32/detail/utf8.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/module_hooks.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ TEST_F(Loader, LoadRunsDllMainOnceAndFreeUnloads) {
   ASSERT_NE(std::getenv("OXTESTLIB_DETACHED"), nullptr);
   EXPECT_STREQ(std::getenv("OXTESTLIB_DETACHED"), "free");
   EXPECT_EQ(GetModuleHandleW(L"liboxtestlib.so"), nullptr);
+  EXPECT_EQ(dlopen(win32::detail::ToUtf8(TestLib()).c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);  // really unmapped
   EXPECT_EQ(LoadStringW(m, 7, text, 64), 0);  // its resources left with it
   EXPECT_FALSE(FreeLibrary(m));
 
@@ -146,6 +150,16 @@ TEST_F(Loader, BuiltinModulesByNameAndOrdinal) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
 }
 
+TEST_F(Loader, LibrariesLinkedAtStartAreFoundByName) {
+  HMODULE platform = GetModuleHandleW(L"liboxplatform.so");
+  EXPECT_EQ(platform, win32::ModuleFromAddress(reinterpret_cast<const void*>(&LoadLibraryW)));
+  EXPECT_NE(platform, GetModuleHandleW(nullptr));
+  wchar_t buf[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(platform, buf, MAX_PATH), 0u);
+  EXPECT_EQ(std::wstring(buf).substr(std::wstring(buf).rfind(L'/') + 1), L"liboxplatform.so");
+  EXPECT_EQ(GetModuleHandleW(L"libnothing.so"), nullptr);
+}
+
 TEST_F(Loader, ExecutableFileName) {
   wchar_t buf[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
@@ -160,6 +174,17 @@ TEST_F(Loader, ExecutableFileName) {
   EXPECT_EQ(std::wstring(small), full.substr(0, 4));
 }
 
+TEST_F(Loader, ExitWhileALibraryLoadsEndsTheProcess) {
+  auto r = oxtest::RunForked([] {
+    alarm(20);  // a hang would end as SIGALRM instead of blocking the suite
+    setenv("OXTESTLIB_EXIT_WHILE_LOADING", "1", 1);
+    LoadLibraryW(TestLib().c_str());
+    return 0;
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 255);
+}
+
 TEST_F(Loader, StillLoadedLibrariesAreDetachedAtExit) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -168,6 +193,15 @@ TEST_F(Loader, StillLoadedLibrariesAreDetachedAtExit) {
   if (pid == 0) {
     close(fds[0]);
     setenv("OXTESTLIB_REPORT_FD", std::to_string(fds[1]).c_str(), 1);
+    // Freed by a static destructor that runs after the exit-time detach: not detached again.
+    static struct FreeLate {
+      HMODULE m = nullptr;
+      ~FreeLate() {
+        FreeLibrary(m);
+        FreeLibrary(m);
+      }
+    } late;
+    late.m = LoadLibraryW(TestLib().c_str());
     std::exit(LoadLibraryW(TestLib().c_str()) ? 0 : 3);
   }
   close(fds[1]);

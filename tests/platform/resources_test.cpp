@@ -115,6 +115,10 @@ TEST(Resources, AnyLanguagePrefersTheUserInterfaceLanguage) {
     EXPECT_EQ(Load(Self(), 1070), L"Nur deutsch");  // the only language that has the block
     EXPECT_EQ(Load(Self(), 1017), L"");  // the English block 64 is taken, and lacks it
   }
+  {
+    UiLanguage italian(MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT));
+    EXPECT_EQ(Load(Self(), 1100), L"d'abord en fran\u00e7ais");  // the language declared first
+  }
 }
 
 TEST(Resources, NamedTypesAndNames) {

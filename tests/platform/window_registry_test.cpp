@@ -7,6 +7,7 @@
 #include "platform/win32/process.h"
 #include "platform/win32/testhooks/window_hooks.h"
 #include "platform/win32/user.h"
+#include "platform/win32/window_registry.h"
 
 namespace {
 
@@ -59,6 +60,22 @@ TEST_F(Windows, ClassesAreFoundIgnoringCaseAndRegisteredOnce) {
   wchar_t name[32];
   EXPECT_EQ(GetClassNameW(h, name, 32), 10);
   EXPECT_STREQ(name, L"TestWindow");
+}
+
+TEST(WindowReset, KeepsOnlyThePlatformsOwnClasses) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpszClassName = L"PlatformClass";
+  ASSERT_NE(win32::windows::RegisterBuiltinClass(wc), 0);
+  wc.lpszClassName = L"TestClass";
+  ASSERT_NE(RegisterClassExW(&wc), 0);
+  HWND h = CreateWindowExW(0, L"PlatformClass", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  win32::testhooks::ResetWindows();
+  EXPECT_FALSE(IsWindow(h));
+  WNDCLASSEXW out{};
+  EXPECT_TRUE(GetClassInfoExW(nullptr, L"PlatformClass", &out));
+  EXPECT_FALSE(GetClassInfoExW(nullptr, L"TestClass", &out));
+  EXPECT_TRUE(UnregisterClassW(L"PlatformClass", nullptr));
 }
 
 TEST_F(Windows, CreationAndDestructionMessages) {

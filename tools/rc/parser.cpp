@@ -207,7 +207,8 @@ std::vector<Resource> Parser::Parse() {
     }
     FileResource(type, name);
   }
-  for (auto& [key, texts] : strings_) out_.push_back(BuildStringBlock(key.first, key.second, texts));
+  // In script order, so the first language a script declares is the first one found.
+  for (auto& key : stringOrder_) out_.push_back(BuildStringBlock(key.first, key.second, strings_[key]));
   return std::move(out_);
 }
 
@@ -223,7 +224,10 @@ void Parser::StringTable() {
     if (text.size() > 0xFFFF) Fail("string longer than 65535 characters");
     auto key = std::make_pair(lang, static_cast<std::uint16_t>(id / 16 + 1));
     auto& block = strings_[key];
-    if (block.empty()) block.resize(16);
+    if (block.empty()) {
+      block.resize(16);
+      stringOrder_.push_back(key);
+    }
     auto& slot = block[static_cast<std::size_t>(id % 16)];
     if (!slot.empty()) Fail("string id " + std::to_string(id) + " defined twice for one language");
     slot = text;

@@ -47,6 +47,7 @@ class Parser {
   std::uint16_t language_ = 0x0409;  // until a LANGUAGE statement says otherwise
   std::vector<Resource> out_;
   std::map<std::pair<std::uint16_t, std::uint16_t>, std::vector<std::u32string>> strings_;  // (lang, block)
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> stringOrder_;  // blocks as first met in the script
 };
 
 }  // namespace oxrc

@@ -2,10 +2,13 @@
 
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/display_hooks.h"
+#include "platform/win32/testhooks/gdi_hooks.h"
+#include "platform/win32/testhooks/locale_hooks.h"
 #include "platform/win32/testhooks/message_hooks.h"
 #include "platform/win32/testhooks/module_hooks.h"
 #include "platform/win32/testhooks/osversion_hooks.h"
 #include "platform/win32/testhooks/responder.h"
+#include "platform/win32/testhooks/theme_hooks.h"
 #include "platform/win32/testhooks/window_hooks.h"
 #include "platform/win32/testhooks/clock_hooks.h"
 #include "platform/win32/testhooks/input_hooks.h"
@@ -17,6 +20,8 @@ namespace win32::testhooks {
 void ResetFocus();  // focus.cpp
 void ResetAll() {
   ResetDisplay();
+  ResetPrintSettings();
+  ResetTheme();
   ResetOsVersion();
   ResetWindows();
   ResetFocus();
@@ -29,6 +34,7 @@ void ResetAll() {
   ResetResponder();
   ResetLoader();
   ResetSystemMessages();
+  ResetLocaleInfo();
   SetThreadUILanguage(0x0409);
 }
 }  // namespace win32::testhooks

@@ -6,6 +6,7 @@
 namespace win32::testhooks {
 // Makes the window look as if another process owned it.
 void SetWindowProcessId(HWND window, DWORD processId);
-// Forgets every window (without messages) and every class, and the activation.
+// Forgets every window (without messages), every class but the platform's own,
+// and the activation.
 void ResetWindows();
 }  // namespace win32::testhooks

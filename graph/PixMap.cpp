@@ -1,0 +1,226 @@
+#include "graph/PixMap.h"
+
+#include <climits>
+
+#include "foundation/Bitset.h"
+
+namespace GUILib {
+
+PixMap::PixMap(IRecordData* record) : record_(record) {}
+
+HRESULT PixMap::SetOption(int option) {
+  option_ = option;
+  dirty_ = true;
+  return S_OK;
+}
+
+HRESULT PixMap::Reserved1() {
+  dirty_ = true;
+  return E_NOTIMPL;
+}
+
+HRESULT PixMap::SetGap(int kind, int pixels) {
+  dirty_ = true;
+  switch (kind) {
+    case kPixGapFirst:
+      firstGap_ = pixels;
+      return S_OK;
+    case kPixGapPlain:
+      plainGap_ = pixels;
+      return S_OK;
+    case kPixGapMarked:
+      markedGap_ = pixels;
+      return S_OK;
+    default:
+      return E_INVALIDARG;
+  }
+}
+
+HRESULT PixMap::SetRatio(const LONGLONG* ratio) {
+  if (!ratio) return E_POINTER;
+  if (ratio[1] == 0) return E_INVALIDARG;
+  ratio_[0] = ratio[0];
+  ratio_[1] = ratio[1];
+  ratioValue_ = double(ratio[0]) / double(ratio[1]);
+  dirty_ = true;
+  return S_OK;
+}
+
+HRESULT PixMap::GetRatio(LONGLONG* ratio) {
+  if (!ratio) return E_POINTER;
+  ratio[0] = ratio_[0];
+  ratio[1] = ratio_[1];
+  return S_OK;
+}
+
+HRESULT PixMap::Reserved2() {
+  dirty_ = true;
+  return E_NOTIMPL;
+}
+
+HRESULT PixMap::SetRecordData(DWORD, IUnknown* data) {
+  ReleaseInterfacePtr<IRecordData> record;
+  if (data) data->QueryInterface(uuidof<IRecordData>(), reinterpret_cast<void**>(record.Out()));
+  record_ = std::move(record);
+  dirty_ = true;
+  return S_OK;
+}
+
+int PixMap::Gap(int block) const {
+  if (block == 0) return firstGap_;
+  if (!record_) return plainGap_;
+  IWYKBitset* markers = nullptr;
+  const HRESULT hr = record_->GetBlockMarkers(0, block, &markers);
+  if (FAILED(hr) || !markers) {
+    if (markers) markers->Release();
+    return plainGap_;
+  }
+  const WYK::Bitset set(markers);
+  markers->Release();
+  return set.IsEmpty() ? plainGap_ : markedGap_;
+}
+
+LONGLONG PixMap::BlockLength(int block) const {
+  LONGLONG length = 0;
+  if (!record_ || FAILED(record_->GetBlockLengthAtRatio(0, block, ratio_, &length))) return 0;
+  return length;
+}
+
+void PixMap::RebuildNow() {
+  blockStarts_.RemoveAll();
+  int n = 0;
+  if (record_ && FAILED(record_->GetBlockCount(0, &n))) n = 0;
+  LONGLONG sum = 0;
+  for (int i = 0; i < n; ++i) {
+    blockStarts_.Add(sum);
+    sum += BlockLength(i) + Gap(i);
+  }
+  // A block still growing keeps its place after the last one.
+  if (record_ && growing_ && growingBlock_ == n) blockStarts_.Add(sum);
+  dirty_ = false;
+}
+
+LONGLONG PixMap::BlockEnd(int block) const {
+  if (block + 1 < Count()) return blockStarts_[unsigned(block + 1)];
+  return blockStarts_[unsigned(block)] + Gap(block) + BlockLength(block);
+}
+
+int PixMap::BlockAt(LONGLONG p) const {
+  int lo = 0, hi = Count() - 1;  // answer in [lo, hi]
+  if (hi < 0 || p < 0) return 0;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (blockStarts_[unsigned(mid)] <= p)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+HRESULT PixMap::Rebuild() {
+  RebuildNow();
+  return S_OK;
+}
+
+HRESULT PixMap::BeginGrowingBlock() {
+  RebuildIfDirty();
+  if (!record_) return E_FAIL;
+  int last = 0;
+  const HRESULT hr = record_->GetLastBlock(0, &last);
+  if (FAILED(hr)) return hr;
+  if (last < 0 || last > Count()) return E_UNEXPECTED;
+  if (last == Count()) blockStarts_.Add(LastEnd());
+  growingBlock_ = last;
+  growing_ = true;
+  return S_OK;
+}
+
+HRESULT PixMap::EndGrowingBlock() {
+  growing_ = false;
+  return S_OK;
+}
+
+HRESULT PixMap::GetGrowingEnd(DWORD, LONGLONG* end) {
+  if (!end) return E_POINTER;
+  RebuildIfDirty();
+  if (growing_ && growingBlock_ < Count()) {
+    *end = blockStarts_[unsigned(growingBlock_)] + Gap(growingBlock_);
+    return S_OK;
+  }
+  *end = LastEnd() + Gap(Count());
+  return S_FALSE;
+}
+
+HRESULT PixMap::GetRecordData(IUnknown** data) {
+  if (!data) return S_OK;
+  *data = record_.Get();
+  if (*data) (*data)->AddRef();
+  return S_OK;
+}
+
+HRESULT PixMap::GetTotalExtent(LONGLONG* extent) {
+  if (!extent) return E_POINTER;
+  RebuildIfDirty();
+  *extent = LastEnd();
+  return S_OK;
+}
+
+HRESULT PixMap::GetBlockCount(int* count) {
+  if (!count) return E_POINTER;
+  RebuildIfDirty();
+  *count = Count();
+  return S_OK;
+}
+
+HRESULT PixMap::FindBlock(LONGLONG position, PixBlockOffset* at, LONGLONG* blockEnd) {
+  if (!at || !blockEnd) return E_POINTER;
+  RebuildIfDirty();
+  if (Count() == 0) {
+    *at = PixBlockOffset{position, 0};
+    *blockEnd = 0;
+    return S_FALSE;
+  }
+  const int b = BlockAt(position);
+  *at = PixBlockOffset{position - Gap(b) - blockStarts_[unsigned(b)], b};
+  *blockEnd = BlockEnd(b);
+  return position < 0 || position >= *blockEnd ? S_FALSE : S_OK;
+}
+
+HRESULT PixMap::GetBlockExtent(int block, LONGLONG* start, LONGLONG* end) {
+  if (!start || !end) return E_POINTER;
+  RebuildIfDirty();
+  if (block < 0 || block >= Count()) {
+    *start = *end = LLONG_MIN;
+    return S_FALSE;
+  }
+  *start = -LONGLONG(Gap(block));
+  *end = BlockEnd(block);
+  return S_OK;
+}
+
+HRESULT PixMap::PositionToItem(int mode, LONGLONG position, LONGLONG* offset, PixBlockItem* item) {
+  if (!offset || !item) return E_POINTER;
+  RebuildIfDirty();
+  if (Count() == 0 || !record_) {
+    *offset = position;
+    *item = PixBlockItem{0, 0};
+    return S_FALSE;
+  }
+  const int b = BlockAt(position);
+  const int gap = Gap(b);
+  *offset = position - gap - blockStarts_[unsigned(b)];
+  item->block = b;
+  item->item = 0;
+  if (*offset >= 0) return record_->GetBlockItem(0, b, *offset, &item->item);
+  const bool stays = b == 0 || (mode == 0 && *offset + gap / 2 >= 0) || (mode != 0 && mode != 1);
+  if (stays) return S_OK;
+  item->block = b - 1;
+  return record_->GetBlockSampleCount(0, b - 1, &item->item);
+}
+
+HRESULT PixMap::Reserved3() { return E_NOTIMPL; }
+HRESULT PixMap::Reserved4() { return E_NOTIMPL; }
+HRESULT PixMap::Reserved5() { return E_NOTIMPL; }
+
+}  // namespace GUILib

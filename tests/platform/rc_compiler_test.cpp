@@ -1,0 +1,70 @@
+// The resource compiler refuses bad scripts with the place of the fault.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/child_process.h"
+
+namespace {
+
+std::string Folder() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string p(self, size_t(n > 0 ? n : 0));
+  return p.substr(0, p.rfind('/'));
+}
+
+// Compiles the script; the compiler's exit status and its message.
+oxtest::ChildResult Compile(const std::string& script) {
+  // Tests run in parallel: each script gets a folder of its own.
+  static int count = 0;
+  std::string dir = testing::TempDir() + "/oxrc_" + std::to_string(getpid()) + "_" + std::to_string(++count);
+  std::filesystem::create_directories(dir);
+  std::string rc = dir + "/bad.rc", out = dir + "/bad_rc.cpp";
+  std::ofstream(rc) << script;
+  std::string tool = Folder() + "/oxrc";
+  auto r = oxtest::RunForked([&] {
+    execl(tool.c_str(), tool.c_str(), "-o", out.c_str(), rc.c_str(), static_cast<char*>(nullptr));
+    return 126;
+  });
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+TEST(ResourceCompiler, BadScriptsGiveAClearError) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"STRINGTABLE\nBEGIN\n 1 \"open\nEND\n", "bad.rc:3: unterminated string"},
+      {"STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", "string id 1 defined twice"},
+      {"STRINGTABLE\nBEGIN\n 1 \"a\"\n", "missing END"},
+      {"STRINGTABLE\nBEGIN\n 70000 \"a\"\nEND\n", "string id out of range"},
+      {"1 ACCELERATORS\nBEGIN\nEND\n", "ACCELERATORS resources are not supported yet"},
+      {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n BOGUS 1, 2\nEND\n", "unknown dialog control"},
+      {"1 DIALOGEX 0, 0, 10, 99999\nBEGIN\nEND\n", "coordinate out of range"},
+      {"1 MENU\nBEGIN\n ITEM \"a\", 1\nEND\n", "expected POPUP or MENUITEM"},
+      {"1 RCDATA \"no-such-file.bin\"\n", "cannot open"},
+      {"#include \"missing.h\"\n", "cannot find missing.h"},
+      {"#if 1\n", "#if without #endif"},
+      {"1 VERSIONINFO FILEVERSION 1,2\nBEGIN\n BLOCK \"X\"\n BEGIN\n FOO\n END\nEND\n", "bad.rc:5: expected BLOCK or VALUE"},
+      {"1 VERSIONINFO\nBEGIN\n BLOCK \"X\"\n BEGIN\n VALUE \"A\" \"B\"\n", "missing END"},
+  };
+  for (auto& c : cases) {
+    auto r = Compile(c.script);
+    EXPECT_TRUE(r.exited) << c.script;
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+  }
+}
+
+TEST(ResourceCompiler, AcceptsAnEmptyScript) {
+  auto r = Compile("// nothing yet\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
