@@ -7,6 +7,7 @@
 
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/testhooks/screenshot_hooks.h"
+#include "platform/win32/testhooks/sysparams_hooks.h"
 #include "platform/win32/user.h"
 #include "platform/win32/wingdi.h"
 
@@ -170,4 +171,34 @@ TEST_F(Painting, FramedWindowsHaveANonClientAreaAndAPicture) {
   EXPECT_EQ(sig[1], 'P');
 }
 
+}  // namespace
+
+namespace {
+int g_colourChanges = 0;
+LRESULT CALLBACK BackgroundProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SYSCOLORCHANGE) ++g_colourChanges;
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+TEST(SystemTable, ChangedColoursReachWindowsAndTheirBrushes) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = BackgroundProc;
+  wc.lpszClassName = L"Background";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  ASSERT_NE(RegisterClassExW(&wc), 0);
+  HWND w = CreateWindowExW(0, L"Background", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(WindowPixel(w, 10, 10), GetSysColor(COLOR_WINDOW));
+  SetSystemColor(COLOR_WINDOW, RGB(10, 20, 30));
+  EXPECT_EQ(g_colourChanges, 1);
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(10, 20, 30));
+  EXPECT_EQ(WindowPixel(w, 10, 10), RGB(10, 20, 30));  // repainted with the same stock brush
+  SetSystemMetric(SM_CYCAPTION, 40);
+  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 40);
+  ResetSystemTable();
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);
+  SwapMouseButton(TRUE);
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+}
 }  // namespace
