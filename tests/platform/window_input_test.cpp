@@ -188,4 +188,26 @@ TEST_F(Input, WheelGoesToTheFocusAndUpToItsParent) {
   EXPECT_EQ(Messages(top), std::vector<UINT>{WM_MOUSEWHEEL});
 }
 
+TEST_F(Input, TheClassCursorIsSetOverTheClientArea) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hCursor = LoadCursorW(nullptr, IDC_CROSS);
+  wc.lpszClassName = L"CrossWindow";
+  ASSERT_NE(RegisterClassExW(&wc), 0);
+  EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), wc.hCursor);  // the system's cursors are shared
+  EXPECT_NE(LoadCursorW(nullptr, IDC_WAIT), wc.hCursor);
+  HWND w = CreateWindowExW(0, L"CrossWindow", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                           nullptr, nullptr);
+  MoveMouseTo(w, 20, 20);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_CROSS));
+  RECT r;
+  GetWindowRect(w, &r);
+  MoveMouse(r.right - 1, (r.top + r.bottom) / 2);  // the right edge of the frame
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, r.right - 1);
+}
+
 }  // namespace

@@ -33,6 +33,14 @@ LRESULT CALLBACK FillProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     EndPaint(h, &ps);
     return 0;
   }
+  if (msg == WM_PRINTCLIENT) {
+    HBRUSH b = CreateSolidBrush(COLORREF(GetWindowLongPtrW(h, GWLP_USERDATA)));
+    RECT r;
+    GetClientRect(h, &r);
+    FillRect(reinterpret_cast<HDC>(wp), &r, b);
+    DeleteObject(b);
+    return 0;
+  }
   if (msg == WM_ERASEBKGND) g_paints.emplace_back(h, msg);
   return DefWindowProcW(h, msg, wp, lp);
 }
@@ -146,6 +154,19 @@ TEST_F(Painting, WindowRegionsClipPaintingAndHitTesting) {
   DeleteObject(copy);
   EXPECT_EQ(WindowFromPoint(POINT{70, 10}), nullptr);
   EXPECT_EQ(WindowFromPoint(POINT{10, 10}), top);
+}
+
+TEST_F(Painting, HiddenWindowsArePicturedThroughWmPrint) {
+  HWND top = Make(WS_POPUP | WS_BORDER, kRed, 0, 0, 60, 40);  // never shown
+  HWND child = Make(WS_CHILD | WS_VISIBLE, kBlue, 10, 10, 10, 10, top);
+  (void)child;
+  // No WM_PAINT: each window draws itself into the picture (WM_PRINTCLIENT), the
+  // child at its place inside the frame.
+  EXPECT_EQ(WindowPixel(top, 30, 30), kRed);
+  EXPECT_EQ(WindowPixel(top, 12, 12), kBlue);
+  for (auto& p : g_paints) EXPECT_NE(p.second, UINT(WM_PAINT));
+  std::string path = ::testing::TempDir() + "hidden_window.png";
+  EXPECT_TRUE(WriteWindowPng(top, path.c_str()));
 }
 
 TEST_F(Painting, FramedWindowsHaveANonClientAreaAndAPicture) {
