@@ -134,6 +134,19 @@ class CountingFramework final : public IClassObjectRegistry,
     return E_NOINTERFACE;
   }
   HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown*) override { return S_OK; }
+  // The services themselves are not exercised here.
+  HRESULT STDMETHODCALLTYPE GetClassNumber(const GUID*, WORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetGuid(WORD, GUID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetClassCount(DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE IdToText(DWORD, DWORD, IWYKString**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE TextToId(DWORD, IWYKString*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Notify(ISubject*, DWORD, void*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Attach(ISubject*, IObserver*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Detach(ISubject*, IObserver*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RegisterEvent(ISubject*, IObserver*, DWORD, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RemoveObserver(IObserver*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RemoveSubject(ISubject*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SendMessage(IMessage*, IMessageHandler*) override { return E_NOTIMPL; }
 
   int Fetches(REFIID riid) const { return IsEqualIID(riid, uuidof<IClassObjectRegistry>()) ? m_registryFetches.load() : -1; }
   int References() const { return m_refs; }
