@@ -7,9 +7,15 @@ namespace host {
 
 HostDocument* HostDocument::Create() { return new (std::nothrow) HostDocument; }
 
-HostDocument::HostDocument() : recording_(Recording::Create()), store_(ObjectStore::Create()) {}
+HostDocument::HostDocument()
+    : recording_(Recording::Create()),
+      store_(ObjectStore::Create()),
+      sinks_(DataObservers::Create()),
+      hooks_(MessageHooks::Create()) {}
 
 HostDocument::~HostDocument() {
+  hooks_->Release();
+  sinks_->Release();
   if (store_) store_->Release();
   if (recording_) recording_->Release();
 }
@@ -31,6 +37,10 @@ HRESULT HostDocument::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<ITarvikSampler*>(this);
   else if (IsEqualIID(riid, uuidof<IParentDocumentService>()))
     *ppv = static_cast<IParentDocumentService*>(this);
+  else if (IsEqualIID(riid, uuidof<ITarvikDataObservers>()))
+    return sinks_->QueryInterface(riid, ppv);
+  else if (IsEqualIID(riid, uuidof<IMessageHookRegistry>()))
+    return hooks_->QueryInterface(riid, ppv);
   else
     return E_NOINTERFACE;
   AddRef();
@@ -114,6 +124,12 @@ HRESULT HostDocument::GetOtherInterface2(int which, IUnknown** out) {
 HRESULT HostDocument::GetChannelCount(DWORD, int* count) {
   if (!count) return E_POINTER;
   *count = recording_ ? recording_->ChannelCount() : 0;
+  return S_OK;
+}
+
+HRESULT HostDocument::SetRecordingTime(double seconds) {
+  calls_.push_back("SetRecordingTime");
+  recordingTime_ = seconds;
   return S_OK;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/services/DataObservers.h"
+#include "host/services/MessageHooks.h"
 #include "host/services/ObjectStore.h"
 #include "host/services/Recording.h"
 #include "platform/host/ITarvikDocument.h"
@@ -38,6 +40,12 @@ class HostDocument final : public ITarvikDocument,
   void SetChannelEnabled(int channel, bool enabled);
   void SetSamplerState(int state) { samplerState_ = state; }
   LONG References() const { return refs_; }
+  // The online data sinks (ITarvikDataObservers) and the message hooks
+  // (IMessageHookRegistry) the document answers.
+  DataObservers& Sinks() { return *sinks_; }
+  MessageHooks& Hooks() { return *hooks_; }
+  // The last SetRecordingTime (0 before any).
+  double RecordingTime() const { return recordingTime_; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -53,6 +61,7 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE GetChannelInfo(ITarvikChannelInfo** info) override;
   HRESULT STDMETHODCALLTYPE GetOtherInterface2(int which, IUnknown** out) override;
   HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) override;
+  HRESULT STDMETHODCALLTYPE SetRecordingTime(double seconds) override;
 
   // IDocument
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView* view, VARIANT_BOOL* canClose) override;
@@ -78,6 +87,9 @@ class HostDocument final : public ITarvikDocument,
   std::atomic<LONG> refs_{1};
   Recording* recording_;  // one reference
   ObjectStore* store_;    // one reference
+  DataObservers* sinks_;  // one reference
+  MessageHooks* hooks_;   // one reference
+  double recordingTime_ = 0;
   std::vector<std::string> calls_;
   VARIANT_BOOL closeVote_ = VARIANT_TRUE;
   bool hasSelection_ = false;

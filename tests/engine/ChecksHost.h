@@ -39,6 +39,8 @@ class ChecksHost final : public ITarvikDocument, public ITarvikSelection, public
     return S_OK;
   }
 
+  HRESULT STDMETHODCALLTYPE SetRecordingTime(double) override { return E_NOTIMPL; }
+
   HRESULT STDMETHODCALLTYPE GetSelection(RecordPosition* start, RecordPosition* end) override {
     *start = selStart;
     *end = selEnd;
