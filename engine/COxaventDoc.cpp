@@ -113,6 +113,8 @@ COxaventDoc::COxaventDoc(IUnknown* parent, IUnknown* classObject, DWORD flags)
       hookRegistry->AddHook(msgHandler.Get());
   }
 
+  if (IDocument* hostDocument = GetHostDocument()) hostDocument->GetWindowHandle(&hostWindow);
+
   BuildResultTable(true);
   InternalRelease();
 }

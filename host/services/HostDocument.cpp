@@ -150,6 +150,12 @@ HRESULT HostDocument::ViewActivated(IDocView*) {
   return S_OK;
 }
 
+HRESULT HostDocument::GetWindowHandle(HWND* window) {
+  if (!window) return E_POINTER;
+  *window = window_;
+  return S_OK;
+}
+
 HRESULT HostDocument::GetSelection(RecordPosition* start, RecordPosition* end) {
   if (!start || !end) return E_POINTER;
   if (!hasSelection_) return S_FALSE;

@@ -46,6 +46,8 @@ class HostDocument final : public ITarvikDocument,
   MessageHooks& Hooks() { return *hooks_; }
   // The last SetRecordingTime (0 before any).
   double RecordingTime() const { return recordingTime_; }
+  // The document's window, given out by GetWindowHandle (not owned).
+  void SetWindow(HWND window) { window_ = window; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -67,6 +69,7 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView* view, VARIANT_BOOL* canClose) override;
   HRESULT STDMETHODCALLTYPE ViewClosed(IDocView* view) override;
   HRESULT STDMETHODCALLTYPE ViewActivated(IDocView* view) override;
+  HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override;
 
   // ITarvikSelection
   HRESULT STDMETHODCALLTYPE GetSelection(RecordPosition* start, RecordPosition* end) override;
@@ -90,6 +93,7 @@ class HostDocument final : public ITarvikDocument,
   DataObservers* sinks_;  // one reference
   MessageHooks* hooks_;   // one reference
   double recordingTime_ = 0;
+  HWND window_ = nullptr;
   std::vector<std::string> calls_;
   VARIANT_BOOL closeVote_ = VARIANT_TRUE;
   bool hasSelection_ = false;

@@ -68,6 +68,16 @@ TEST_F(DocTest, PerKilogramUnitsFollowTheSettingAtTheNextRebuild) {
   EXPECT_EQ(results.events, 1);
 }
 
+TEST_F(DocTest, HostWindowIsAskedForOnceAtConstruction) {
+  GasChannels();
+  HWND window = reinterpret_cast<HWND>(0x4321);
+  host->SetWindow(window);
+  MakeDoc();
+  EXPECT_EQ(Doc()->HostWindow(), window);
+  host->SetWindow(nullptr);
+  EXPECT_EQ(Doc()->HostWindow(), window);
+}
+
 TEST_F(DocTest, ChildDocumentInterface) {
   GasChannels();
   MakeDoc();
