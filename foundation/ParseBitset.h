@@ -17,4 +17,8 @@ namespace WYK {
 // character that does not fit. An empty keyword never matches.
 void ParseBitsetText(Bitset& out, const wchar_t* text, const wchar_t* keyword, const wchar_t* separator);
 
+// The same with the user's list separator (LocaleInfo); an empty keyword is
+// the host's word for all (string 22033).
+void ParseBitset(Bitset& out, const String& text, const String& keyword);
+
 }  // namespace WYK

@@ -37,6 +37,36 @@ bool IsShutDown() noexcept;
 // Registers a function that forgets one accessor's cached pointer; all of them
 // run at shutdown, before the framework library is freed.
 void RegisterCacheClearer(void (*clear)()) noexcept;
+
+// The critical section of one accessor (spin count 4000): made on first use,
+// deleted at unload, when it sets `gone` for callers that come later still.
+class AccessorSection {
+ public:
+  explicit AccessorSection(std::atomic<bool>& gone) : m_gone(gone) { InitializeCriticalSectionEx(&m_cs, 4000, 0); }
+  ~AccessorSection() {
+    m_gone.store(true);
+    DeleteCriticalSection(&m_cs);
+  }
+  AccessorSection(const AccessorSection&) = delete;
+  AccessorSection& operator=(const AccessorSection&) = delete;
+  void Enter() { EnterCriticalSection(&m_cs); }
+  void Leave() { LeaveCriticalSection(&m_cs); }
+
+ private:
+  std::atomic<bool>& m_gone;
+  CRITICAL_SECTION m_cs;
+};
+
+class AccessorLock {
+ public:
+  explicit AccessorLock(AccessorSection& s) : m_section(s) { m_section.Enter(); }
+  ~AccessorLock() { m_section.Leave(); }
+  AccessorLock(const AccessorLock&) = delete;
+  AccessorLock& operator=(const AccessorLock&) = delete;
+
+ private:
+  AccessorSection& m_section;
+};
 }  // namespace detail
 
 }  // namespace WYKCOM
@@ -49,33 +79,6 @@ class COMClassObjectAccessor {
   static Itf* Get();
 
  private:
-  // The first fetch is serialised; later calls only read the cache.
-  class Section {
-   public:
-    Section() { InitializeCriticalSectionEx(&m_cs, 4000, 0); }
-    ~Section() {
-      Gone().store(true);
-      DeleteCriticalSection(&m_cs);
-    }
-    Section(const Section&) = delete;
-    Section& operator=(const Section&) = delete;
-    void Enter() { EnterCriticalSection(&m_cs); }
-    void Leave() { LeaveCriticalSection(&m_cs); }
-
-   private:
-    CRITICAL_SECTION m_cs;
-  };
-  class Lock {
-   public:
-    explicit Lock(Section& s) : m_section(s) { m_section.Enter(); }
-    ~Lock() { m_section.Leave(); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-   private:
-    Section& m_section;
-  };
-
   static std::atomic<Itf*>& Cache() {
     static std::atomic<Itf*> cache{nullptr};
     return cache;
@@ -92,12 +95,13 @@ class COMClassObjectAccessor {
 template <class Itf, CLSID Clsid>
 Itf* COMClassObjectAccessor<Itf, Clsid>::Get() {
   if (WYKCOM::detail::IsShutDown()) return nullptr;
-  static Section section;
+  // The first fetch is serialised; later calls only read the cache.
+  static WYKCOM::detail::AccessorSection section(Gone());
   std::atomic<Itf*>& cache = Cache();
   if (Itf* p = cache.load(std::memory_order_acquire)) return p;
   if (Gone().load()) return nullptr;
 
-  Lock lock(section);
+  WYKCOM::detail::AccessorLock lock(section);
   if (!cache.load(std::memory_order_relaxed)) {
     void* out = nullptr;
     HRESULT hr = Fetch(&out);

@@ -156,6 +156,11 @@ class Framework final : public IClassObjectRegistry,
   std::vector<IMsgIdMessageClassObject*> messageClasses_;
 };
 
+// The framework lives from the first request until the library is detached;
+// it is never a static with a destructor, since detaching may come after the
+// library's static destructors at process exit.
+std::atomic<Framework*> g_framework{nullptr};
+
 // With OX_NUX_REPORT set, the library tells on stderr when it is entered and
 // whether COM still held its class object when it was unloaded; tests of the
 // loading order read it from a child process.
@@ -166,26 +171,42 @@ void Report(const char* what) {
 }
 
 Framework& TheFramework() {
-  static Framework framework;
-  return framework;
+  Framework* f = g_framework.load();
+  if (f) return *f;
+  auto* made = new Framework;
+  if (!g_framework.compare_exchange_strong(f, made)) {
+    delete made;
+    return *f;
+  }
+  return *made;
 }
+
+// Null once the library has been detached (or before the first request).
+Framework* ExistingFramework() { return g_framework.load(); }
 
 }  // namespace
 
 namespace nux {
 HRESULT NotifyThroughService(ISubject* subject, DWORD eventId, void* data) {
-  return TheFramework().Events().Notify(subject, eventId, data);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Notify(subject, eventId, data) : E_UNEXPECTED;
 }
 HRESULT AttachThroughService(ISubject* subject, IObserver* observer) {
-  return TheFramework().Events().Attach(subject, observer);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Attach(subject, observer) : E_UNEXPECTED;
 }
 HRESULT DetachThroughService(ISubject* subject, IObserver* observer) {
-  return TheFramework().Events().Detach(subject, observer);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Detach(subject, observer) : E_UNEXPECTED;
 }
 HRESULT RegisterThroughService(ISubject* subject, IObserver* observer, DWORD eventId, DWORD flags) {
-  return TheFramework().Events().RegisterEvent(subject, observer, eventId, flags);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().RegisterEvent(subject, observer, eventId, flags) : E_UNEXPECTED;
 }
-HRESULT ForgetSubject(ISubject* subject) { return TheFramework().Events().RemoveSubject(subject); }
+HRESULT ForgetSubject(ISubject* subject) {
+  Framework* f = ExistingFramework();
+  return f ? f->Events().RemoveSubject(subject) : S_FALSE;
+}
 }  // namespace nux
 
 OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
@@ -206,7 +227,10 @@ OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
                                                  reinterpret_cast<void**>(&still)));
     if (still) still->Release();
     Report(registered ? "detach while registered" : "detach");
-    TheFramework().Shutdown();
+    if (Framework* f = g_framework.exchange(nullptr)) {
+      f->Shutdown();
+      delete f;
+    }
   }
   return TRUE;
 }
@@ -220,10 +244,14 @@ OX_EXPORT void NuxRefuseClassNumbers(int count) { TheFramework().Ids().RefuseNex
 OX_EXPORT int NuxClassNumberRequests() { return TheFramework().Ids().Requests(); }
 // Raises the next class number to be given out (to reach the end of the range).
 OX_EXPORT void NuxSkipClassNumbersTo(WORD next) { TheFramework().Ids().SkipTo(next); }
+// The next new GUID gets this class number, even one of the host's range.
+OX_EXPORT void NuxForceNextClassNumber(WORD number) { TheFramework().Ids().ForceNext(number); }
 // Observer records the event service holds.
 OX_EXPORT int NuxObserverRecordCount() { return TheFramework().Events().ObserverCount(); }
 // The command id the inner class objects handle (0: none).
 OX_EXPORT void NuxSetInnerHandledCommand(DWORD id) { nux::SetInnerHandledCommand(id); }
+// While set, the factories and the generic class object fail and make no inner objects.
+OX_EXPORT void NuxWithholdInnerObjects(int withhold) { nux::WithholdInnerObjects(withhold != 0); }
 // What the inner objects, factories and services were asked since the last
 // call, one line each; copies at most size - 1 characters and answers the length.
 OX_EXPORT int NuxTakeLog(char* buffer, int size) {

@@ -26,6 +26,7 @@ HRESULT ForgetSubject(ISubject* subject);
 namespace {
 
 std::atomic<DWORD> g_handledCommand{0};
+std::atomic<bool> g_withholdInner{false};
 constexpr IID kPrivateDocumentIID = win32::GuidFromString("{C60D5F9C-196E-4750-9450-251C268422D2}");
 
 std::string Hex(DWORD v) {
@@ -217,6 +218,7 @@ template <class T, class... A>
 HRESULT MakeInner(IUnknown* outer, IUnknown** inner, A... args) {
   if (!inner) return E_POINTER;
   *inner = nullptr;
+  if (g_withholdInner.load()) return E_FAIL;
   T* object = new (std::nothrow) T(outer, args...);
   if (!object) return E_OUTOFMEMORY;
   *inner = object->Own();
@@ -278,5 +280,6 @@ INUXDocClassFactory* DocClassFactory() {
 }
 
 void SetInnerHandledCommand(DWORD id) { g_handledCommand.store(id); }
+void WithholdInnerObjects(bool withhold) { g_withholdInner.store(withhold); }
 
 }  // namespace nux

@@ -129,9 +129,15 @@ class CountingFramework final : public IClassObjectRegistry,
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_refs); }
   ULONG STDMETHODCALLTYPE Release() override { return ULONG(--m_refs); }
-  HRESULT STDMETHODCALLTYPE GetService(NUXServiceId, REFIID, void** ppv) override {
-    if (ppv) *ppv = nullptr;
-    return E_NOINTERFACE;
+  // Answers `service` for `serviceId` (any interface asked for), nothing else.
+  HRESULT STDMETHODCALLTYPE GetService(NUXServiceId id, REFIID, void** ppv) override {
+    ++m_serviceCalls;
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!m_service || id != m_serviceId) return E_NOINTERFACE;
+    m_service->AddRef();
+    *ppv = m_service;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown*) override { return S_OK; }
   // The services themselves are not exercised here.
@@ -148,12 +154,21 @@ class CountingFramework final : public IClassObjectRegistry,
   HRESULT STDMETHODCALLTYPE RemoveSubject(ISubject*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SendMessage(IMessage*, IMessageHandler*) override { return E_NOTIMPL; }
 
+  void OfferService(NUXServiceId id, IUnknown* service) {
+    m_serviceId = id;
+    m_service = service;
+  }
+  int ServiceCalls() const { return m_serviceCalls; }
+
   int Fetches(REFIID riid) const { return IsEqualIID(riid, uuidof<IClassObjectRegistry>()) ? m_registryFetches.load() : -1; }
   int References() const { return m_refs; }
 
  private:
   std::atomic<int> m_refs{0};
   std::atomic<int> m_registryFetches{0};
+  std::atomic<int> m_serviceCalls{0};
+  NUXServiceId m_serviceId = 0;
+  IUnknown* m_service = nullptr;
 };
 
 // Registered with COM for the rest of the process (COM's table keeps it).
