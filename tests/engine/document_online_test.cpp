@@ -135,6 +135,10 @@ TEST_F(OnlineTest, ModuleOffOnlyCountsAndPassesOn) {
   EXPECT_EQ(answer, 7);
   EXPECT_EQ(text, nullptr);
   ASSERT_TRUE(driver->Start());
+  VARIANT_BOOL sampling = VARIANT_FALSE;
+  Doc()->IsSampling(&sampling);
+  EXPECT_EQ(sampling, VARIANT_TRUE);
+  EXPECT_EQ(Doc()->Processor().WindowLength(), 0);  // never set up
   for (int i = 0; i < 5; ++i) driver->DeliverChunk();
   EXPECT_EQ(Doc()->NewSampleCount(), 1500);
   EXPECT_EQ(Rows(), 0);
