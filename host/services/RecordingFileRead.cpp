@@ -26,6 +26,10 @@ struct Token {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 // The text of a line as the user wrote it, for messages.
 std::string Shown(const std::string& text) { return "\"" + text + "\""; }
 
@@ -191,11 +195,11 @@ void Parser::Samples(const std::vector<Token>& tokens) {
   if (out_.blocks.empty()) Fail("samples before the first block");
   RecordingFileBlock& b = out_.blocks.back();
   if (tokens.size() != b.samples.size())
-    Fail("expected " + std::to_string(b.samples.size()) + " values (one per channel), found " +
+    Fail("expected " + Counted(b.samples.size(), "value", "values") + " (one per channel), found " +
          std::to_string(tokens.size()));
   if (b.Length() >= declared_)
-    Fail("block " + std::to_string(out_.blocks.size()) + " declares " + std::to_string(declared_) +
-         " samples; this line is one more");
+    Fail("block " + std::to_string(out_.blocks.size()) + " declares " +
+         Counted(std::size_t(declared_), "sample", "samples") + "; this line is one more");
   std::vector<float> values;
   for (const Token& t : tokens) {
     float v = 0;
@@ -221,8 +225,8 @@ void Parser::CloseBlock() {
   if (out_.blocks.empty()) return;
   const int held = out_.blocks.back().Length();
   if (held != declared_)
-    Fail("block " + std::to_string(out_.blocks.size()) + " declares " + std::to_string(declared_) +
-         " samples but holds " + std::to_string(held));
+    Fail("block " + std::to_string(out_.blocks.size()) + " declares " +
+         Counted(std::size_t(declared_), "sample", "samples") + " but holds " + std::to_string(held));
 }
 
 RecordingFile Parser::Run() {

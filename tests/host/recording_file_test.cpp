@@ -191,7 +191,7 @@ TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
       {head + "block 0.1 99999999999\n", 4, "is too large"},
       {head + "block 0.1 2\n1 2\n", 5, "declares 2 samples but holds 1"},
       {head + "block 0.1 2\n1 2\nblock 0.1 0\n", 6, "block 1 declares 2 samples but holds 1"},
-      {head + "block 0.1 1\n1 2\n3 4\n", 6, "declares 1 samples; this line is one more"},
+      {head + "block 0.1 1\n1 2\n3 4\n", 6, "declares 1 sample; this line is one more"},
       {head + "block 0.1 1\n1\n", 5, "expected 2 values (one per channel), found 1"},
       {head + "block 0.1 1\n1 2 3\n", 5, "expected 2 values (one per channel), found 3"},
       {head + "block 0.1 1\n1 x2\n", 5, "value \"x2\" is not a number"},
