@@ -279,3 +279,22 @@ TEST(RecordingFile, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(path), host::FormatRecordingFile(good));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
+
+// The example in host/README.md is a recording file as it says.
+TEST(RecordingFile, DescribedExampleReads) {
+  const std::string readme = ReadAll(fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/README.md");
+  const std::size_t section = readme.find("## Recording files");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t start = readme.find("```\n", section);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("```\n", start + 4);
+  ASSERT_NE(end, std::string::npos);
+  const RecordingFile f = ParseRecordingFile(readme.substr(start + 4, end - start - 4), "README.md");
+  ASSERT_EQ(f.channels.size(), 4u);
+  EXPECT_EQ(f.channels[3].units, L"\u00B0C");
+  ASSERT_EQ(f.blocks.size(), 1u);
+  EXPECT_EQ(f.blocks[0].Length(), 3);
+  ASSERT_EQ(f.comments.size(), 2u);
+  EXPECT_EQ(f.comments[1].channel, 1);
+  EXPECT_EQ(f.comments[1].position, 2);
+}
