@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/XWYK.h"
+#include "framework/FrameworkIds.h"
 
 namespace Oxavent {
 
@@ -312,8 +313,11 @@ HRESULT PersistSettings::Save(IPersistOutStream* stream) {
 }
 
 HRESULT PersistSettings::GetClassId(int* id) {
-  if (id) *id = 0;
-  return E_NOTIMPL;
+  if (!id) return E_POINTER;
+  const DWORD classId = DocObjIdClass<1>::Get();
+  *id = int(classId);
+  // Without a class number there is no id to store the object under.
+  return classId ? S_OK : E_FAIL;
 }
 
 HRESULT PersistSettings::GetFlowChannel(int* channel) { return Fill(channel, m_record.channels.flowChannel); }

@@ -52,6 +52,8 @@ struct PersistSettings : public IPersistObject, public IOxaventSettings, public 
   // returns that failure, leaving settingsChanged set; on success it clears
   // settingsChanged and returns the result of the final end of group.
   HRESULT STDMETHODCALLTYPE Save(IPersistOutStream* stream) override;
+  // The persisted-object class id: the class number of GUID_OxaventDocObj << 16
+  // | 1. E_FAIL with 0 while the framework gives no class number.
   HRESULT STDMETHODCALLTYPE GetClassId(int* id) override;
 
   // IOxaventSettings: each fills its out-parameter from the record.
