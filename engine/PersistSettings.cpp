@@ -4,7 +4,6 @@
 #include <new>
 
 #include "foundation/XWYK.h"
-#include "framework/FrameworkIds.h"
 
 namespace Oxavent {
 
@@ -314,7 +313,7 @@ HRESULT PersistSettings::Save(IPersistOutStream* stream) {
 
 HRESULT PersistSettings::GetClassId(int* id) {
   if (!id) return E_POINTER;
-  const DWORD classId = DocObjIdClass<1>::Get();
+  const DWORD classId = NUXPersistTraits<PersistSettings>::ClassId();
   *id = int(classId);
   // Without a class number there is no id to store the object under.
   return classId ? S_OK : E_FAIL;

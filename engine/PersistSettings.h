@@ -6,6 +6,8 @@
 #include "engine/IOxaventSettings.h"
 #include "foundation/ComObjectRoot.h"
 #include "engine/OxaventSettingsRecord.h"
+#include "framework/FrameworkIds.h"
+#include "framework/NUXPersistClass.h"
 #include "platform/host/IPersistObject.h"
 
 namespace Oxavent {
@@ -70,3 +72,11 @@ struct PersistSettings : public IPersistObject, public IOxaventSettings, public 
 };
 
 }  // namespace Oxavent
+
+// The name and class id of the settings' persistence class,
+// NUXPersistClass<Oxavent::PersistSettings>.
+template <>
+struct NUXPersistTraits<Oxavent::PersistSettings> {
+  static constexpr const wchar_t* kName = L"struct Oxavent::PersistSettings";
+  static DWORD ClassId() { return DocObjIdClass<1>::Get(); }
+};
