@@ -13,6 +13,7 @@
 #include "host/framework/event_service.h"
 #include "host/framework/id_registry.h"
 #include "host/framework/log.h"
+#include "host/framework/message_creator.h"
 #include "host/framework/messages.h"
 #include "host/framework/services.h"
 #include "platform/host/NUXFramework.h"
@@ -61,6 +62,7 @@ class Framework final : public IClassObjectRegistry,
     IUnknown* service = nullptr;
     switch (id) {
       case kNUXMessageBuilderService: service = nux::MessageBuilder(); break;
+      case kNUXMessageCreatorService: service = nux::MessageCreator(); break;
       case kNUXGenericClassObjectService: service = nux::GenericClassObject(); break;
       case kNUXDocumentFactoryService: service = nux::DocumentFactory(); break;
       case kNUXDocClassFactoryService: service = nux::DocClassFactory(); break;
