@@ -1,14 +1,23 @@
 // The stand-in framework library ("Nux.dll" to the module, libnux.so here): its
 // class object answers the class-object registry and the framework's service
-// interfaces. The services themselves are filled in by the framework bridge.
+// interfaces: the id registry, the event service and the message dispatcher;
+// the registry hands out the other services by number.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "host/framework/event_service.h"
+#include "host/framework/id_registry.h"
+#include "host/framework/log.h"
+#include "host/framework/messages.h"
+#include "host/framework/services.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/win32/com.h"
+#include "platform/host/NUXMessages.h"
 #include "platform/win32/interlocked.h"
 #include "platform/win32/module.h"
 
@@ -46,10 +55,20 @@ class Framework final : public IClassObjectRegistry,
   ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
   ULONG STDMETHODCALLTYPE Release() override { return ULONG(--refs_); }
 
-  HRESULT STDMETHODCALLTYPE GetService(NUXServiceId, REFIID, void** ppv) override {
+  HRESULT STDMETHODCALLTYPE GetService(NUXServiceId id, REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    return E_NOINTERFACE;  // no services yet
+    IUnknown* service = nullptr;
+    switch (id) {
+      case kNUXMessageBuilderService: service = nux::MessageBuilder(); break;
+      case kNUXGenericClassObjectService: service = nux::GenericClassObject(); break;
+      case kNUXDocumentFactoryService: service = nux::DocumentFactory(); break;
+      case kNUXDocClassFactoryService: service = nux::DocClassFactory(); break;
+      case kNUXCommandService: service = nux::CommandService(); break;
+      case kNUXClassEntryService: service = nux::ClassEntryService(); break;
+      default: return E_NOINTERFACE;
+    }
+    return service->QueryInterface(riid, ppv);
   }
   HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown* classObject) override {
     if (!classObject) return E_INVALIDARG;
@@ -65,6 +84,44 @@ class Framework final : public IClassObjectRegistry,
     messageClasses_.push_back(messageClass);
     return S_OK;
   }
+
+  // INUXIdRegistry
+  HRESULT STDMETHODCALLTYPE GetClassNumber(const GUID* guid, WORD* number) override {
+    return ids_.GetClassNumber(guid, number);
+  }
+  HRESULT STDMETHODCALLTYPE GetGuid(WORD number, GUID* guid) override { return ids_.GetGuid(number, guid); }
+  HRESULT STDMETHODCALLTYPE GetClassCount(DWORD* count) override {
+    if (!count) return E_POINTER;
+    *count = ids_.Count();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE IdToText(DWORD, DWORD id, IWYKString** text) override { return ids_.IdToText(id, text); }
+  HRESULT STDMETHODCALLTYPE TextToId(DWORD, IWYKString* text, DWORD* id) override { return ids_.TextToId(text, id); }
+
+  // INUXEventService
+  HRESULT STDMETHODCALLTYPE Notify(ISubject* subject, DWORD eventId, void* data) override {
+    return events_.Notify(subject, eventId, data);
+  }
+  HRESULT STDMETHODCALLTYPE Attach(ISubject* subject, IObserver* observer) override {
+    return events_.Attach(subject, observer);
+  }
+  HRESULT STDMETHODCALLTYPE Detach(ISubject* subject, IObserver* observer) override {
+    return events_.Detach(subject, observer);
+  }
+  HRESULT STDMETHODCALLTYPE RegisterEvent(ISubject* subject, IObserver* observer, DWORD eventId,
+                                          DWORD flags) override {
+    return events_.RegisterEvent(subject, observer, eventId, flags);
+  }
+  HRESULT STDMETHODCALLTYPE RemoveObserver(IObserver* observer) override { return events_.RemoveObserver(observer); }
+  HRESULT STDMETHODCALLTYPE RemoveSubject(ISubject* subject) override { return events_.RemoveSubject(subject); }
+
+  // INUXMessageDispatcher: the message goes to the target alone.
+  HRESULT STDMETHODCALLTYPE SendMessage(IMessage* message, IMessageHandler* target) override {
+    return nux::Dispatch(message, target);
+  }
+
+  nux::IdRegistry& Ids() { return ids_; }
+  nux::EventService& Events() { return events_; }
 
   // Releases what extensions registered, newest first.
   void Shutdown() {
@@ -90,6 +147,8 @@ class Framework final : public IClassObjectRegistry,
 
  private:
   std::atomic<LONG> refs_{0};
+  nux::IdRegistry ids_;
+  nux::EventService events_;
   std::mutex lock_;
   std::vector<IUnknown*> classObjects_;
   std::vector<IMsgIdMessageClassObject*> messageClasses_;
@@ -110,6 +169,22 @@ Framework& TheFramework() {
 }
 
 }  // namespace
+
+namespace nux {
+HRESULT NotifyThroughService(ISubject* subject, DWORD eventId, void* data) {
+  return TheFramework().Events().Notify(subject, eventId, data);
+}
+HRESULT AttachThroughService(ISubject* subject, IObserver* observer) {
+  return TheFramework().Events().Attach(subject, observer);
+}
+HRESULT DetachThroughService(ISubject* subject, IObserver* observer) {
+  return TheFramework().Events().Detach(subject, observer);
+}
+HRESULT RegisterThroughService(ISubject* subject, IObserver* observer, DWORD eventId, DWORD flags) {
+  return TheFramework().Events().RegisterEvent(subject, observer, eventId, flags);
+}
+HRESULT ForgetSubject(ISubject* subject) { return TheFramework().Events().RemoveSubject(subject); }
+}  // namespace nux
 
 OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
@@ -138,3 +213,23 @@ OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
 OX_EXPORT int NuxRegisteredClassObjectCount() { return TheFramework().ClassObjectCount(); }
 OX_EXPORT int NuxRegisteredMessageClassCount() { return TheFramework().MessageClassCount(); }
 OX_EXPORT LONG NuxFrameworkReferences() { return TheFramework().References(); }
+// The next count class-number requests fail; how many requests came so far.
+OX_EXPORT void NuxRefuseClassNumbers(int count) { TheFramework().Ids().RefuseNext(count); }
+OX_EXPORT int NuxClassNumberRequests() { return TheFramework().Ids().Requests(); }
+// Raises the next class number to be given out (to reach the end of the range).
+OX_EXPORT void NuxSkipClassNumbersTo(WORD next) { TheFramework().Ids().SkipTo(next); }
+// Observer records the event service holds.
+OX_EXPORT int NuxObserverRecordCount() { return TheFramework().Events().ObserverCount(); }
+// The command id the inner class objects handle (0: none).
+OX_EXPORT void NuxSetInnerHandledCommand(DWORD id) { nux::SetInnerHandledCommand(id); }
+// What the inner objects, factories and services were asked since the last
+// call, one line each; copies at most size - 1 characters and answers the length.
+OX_EXPORT int NuxTakeLog(char* buffer, int size) {
+  std::string log = nux::TakeLog();
+  if (buffer && size > 0) {
+    size_t n = log.size() < size_t(size - 1) ? log.size() : size_t(size - 1);
+    std::memcpy(buffer, log.data(), n);
+    buffer[n] = 0;
+  }
+  return int(log.size());
+}

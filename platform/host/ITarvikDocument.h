@@ -4,9 +4,9 @@
 
 #include "platform/host/IPersistObject.h"
 #include "platform/host/IRecordData.h"
+#include "platform/host/ITarvikSampler.h"
 
 struct IMessage;
-struct ITarvikSampler;
 
 // Block argument meaning the block being recorded.
 inline constexpr int kRecordingBlock = -2;
@@ -33,6 +33,13 @@ struct ITarvikSelection : IUnknown {
   ~ITarvikSelection() = default;
 };
 OX_DECLARE_IID(ITarvikSelection, "{D9D1CBED-3C3A-4288-A999-5D92C3FE66E2}");
+
+// A further interface of the selection, opaque to extensions.
+struct ITarvikSelectionExtra : IUnknown {
+ protected:
+  ~ITarvikSelectionExtra() = default;
+};
+OX_DECLARE_IID(ITarvikSelectionExtra, "{30720619-2F9C-4A61-AB1F-EBE679C9321F}");
 
 struct ITarvikChannelInfo : IUnknown {
   // *enabled: 0 when the channel is not enabled.

@@ -6,11 +6,25 @@
 #pragma once
 
 #include "platform/win32/unknwn.h"
+#include "platform/win32/user.h"  // SendMessage and DispatchMessage mean the same everywhere
+
+struct IWYKString;
+struct IMessage;
+struct IMessageHandler;
+struct ISubject;
+struct IObserver;
 
 inline constexpr CLSID CLSID_NUXFrameWork = win32::GuidFromString("{818DA440-8037-11D3-80BC-005004AD3C53}");
 
 // Framework service numbers (0x80000011 and so on).
 using NUXServiceId = DWORD;
+inline constexpr NUXServiceId kNUXMessageBuilderService = 0x80000007;
+inline constexpr NUXServiceId kNUXMessageCreatorService = 0x8000000A;
+inline constexpr NUXServiceId kNUXGenericClassObjectService = 0x8000000F;
+inline constexpr NUXServiceId kNUXDocumentFactoryService = 0x80000011;
+inline constexpr NUXServiceId kNUXDocClassFactoryService = 0x80000012;
+inline constexpr NUXServiceId kNUXCommandService = 0x80000013;
+inline constexpr NUXServiceId kNUXClassEntryService = 0x80000014;
 
 struct IClassObjectRegistry : IUnknown {
   // The service of that number, as the given interface; adds a reference.
@@ -24,19 +38,47 @@ struct IClassObjectRegistry : IUnknown {
 };
 OX_DECLARE_IID(IClassObjectRegistry, "{3CAD4551-2F23-11D1-8CE9-00C0D1570D74}");
 
+// Holds the observers of every subject: which observer is attached to which
+// subject and which event ids it registered for.
 struct INUXEventService : IUnknown {
+  // Calls OnEvent on every observer attached to the subject that registered the id.
+  virtual HRESULT STDMETHODCALLTYPE Notify(ISubject* subject, DWORD eventId, void* data) = 0;
+  // Attaching holds the observer with a reference and asks it to Subscribe.
+  virtual HRESULT STDMETHODCALLTYPE Attach(ISubject* subject, IObserver* observer) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Detach(ISubject* subject, IObserver* observer) = 0;
+  virtual HRESULT STDMETHODCALLTYPE RegisterEvent(ISubject* subject, IObserver* observer, DWORD eventId,
+                                                  DWORD flags) = 0;
+  // Forgets the observer on every subject (S_FALSE when it held none).
+  virtual HRESULT STDMETHODCALLTYPE RemoveObserver(IObserver* observer) = 0;
+  // Forgets everything it holds for the subject (S_FALSE when it held nothing).
+  virtual HRESULT STDMETHODCALLTYPE RemoveSubject(ISubject* subject) = 0;
+
  protected:
   ~INUXEventService() = default;
 };
 OX_DECLARE_IID(INUXEventService, "{2B389B80-64B6-11D3-80B1-005004AD3C53}");
 
 struct INUXMessageDispatcher : IUnknown {
+  // Delivers the message to the target (its HandleMessage); S_OK when it was
+  // handled, S_FALSE when not.
+  virtual HRESULT STDMETHODCALLTYPE SendMessage(IMessage* message, IMessageHandler* target) = 0;
+
  protected:
   ~INUXMessageDispatcher() = default;
 };
 OX_DECLARE_IID(INUXMessageDispatcher, "{3AEB28D1-CF32-11D1-B2EC-00600894D72A}");
 
+// Class numbers: the registry gives every GUID it is asked about a 16-bit number,
+// the same one for the life of the process.
 struct INUXIdRegistry : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetClassNumber(const GUID* guid, WORD* classNumber) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetGuid(WORD classNumber, GUID* guid) = 0;
+  // The number of class numbers given out.
+  virtual HRESULT STDMETHODCALLTYPE GetClassCount(DWORD* count) = 0;
+  // The text of an id; *text receives a new string with one reference.
+  virtual HRESULT STDMETHODCALLTYPE IdToText(DWORD reserved, DWORD id, IWYKString** text) = 0;
+  virtual HRESULT STDMETHODCALLTYPE TextToId(DWORD reserved, IWYKString* text, DWORD* id) = 0;
+
  protected:
   ~INUXIdRegistry() = default;
 };

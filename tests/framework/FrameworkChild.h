@@ -140,6 +140,19 @@ class CountingFramework final : public IClassObjectRegistry,
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown*) override { return S_OK; }
+  // The services themselves are not exercised here.
+  HRESULT STDMETHODCALLTYPE GetClassNumber(const GUID*, WORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetGuid(WORD, GUID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetClassCount(DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE IdToText(DWORD, DWORD, IWYKString**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE TextToId(DWORD, IWYKString*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Notify(ISubject*, DWORD, void*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Attach(ISubject*, IObserver*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Detach(ISubject*, IObserver*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RegisterEvent(ISubject*, IObserver*, DWORD, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RemoveObserver(IObserver*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RemoveSubject(ISubject*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SendMessage(IMessage*, IMessageHandler*) override { return E_NOTIMPL; }
 
   void OfferService(NUXServiceId id, IUnknown* service) {
     m_serviceId = id;

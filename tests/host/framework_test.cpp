@@ -59,7 +59,7 @@ TEST(FrameworkLibrary, LoadsBesideTheExecutableAndAnswersTheRegistry) {
     if (service) service->Release();
   }
   void* none = nullptr;
-  EXPECT_EQ(registry->GetService(0x80000011, IID_IUnknown, &none), E_NOINTERFACE);
+  EXPECT_EQ(registry->GetService(0x80000099, IID_IUnknown, &none), E_NOINTERFACE);
 
   Counted classObject;
   EXPECT_EQ(registry->RegisterClassObject(&classObject), S_OK);

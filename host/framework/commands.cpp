@@ -1,0 +1,202 @@
+// Commands and class entries as the host keeps them; each creation is logged.
+#include <atomic>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "host/framework/log.h"
+#include "host/framework/services.h"
+
+namespace nux {
+namespace {
+
+std::string Narrow(IWYKString* text) {
+  if (!text) return "(null)";
+  int count = 0;
+  int size = 0;
+  if (FAILED(text->GetLengthAndCharSize(&count, &size)) || size != int(sizeof(wchar_t)) || count < 0) return "?";
+  std::string out;
+  const wchar_t* chars = text->GetChars();
+  for (int i = 0; i < count; ++i) out += chars[i] < 128 ? char(chars[i]) : '?';
+  return "\"" + out + "\"";
+}
+
+std::string Hex(unsigned long long v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%llX", v);
+  return buf;
+}
+
+class Command final : public INUXCommand, public INUXCommandIdTarget, public INUXCommandImage {
+ public:
+  Command(DWORD number, IWYKString* path, DWORD style) : id_(number), path_(path), style_(style) {
+    if (path_) path_->AddRef();
+  }
+  ~Command() {
+    if (path_) path_->Release();
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<INUXCommand>()))
+      *ppv = static_cast<INUXCommand*>(this);
+    else if (IsEqualIID(riid, uuidof<INUXCommandIdTarget>()))
+      *ppv = static_cast<INUXCommandIdTarget*>(this);
+    else if (IsEqualIID(riid, uuidof<INUXCommandImage>()))
+      *ppv = static_cast<INUXCommandImage*>(this);
+    else
+      return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    LONG n = --refs_;
+    if (n == 0) delete this;
+    return ULONG(n);
+  }
+
+  HRESULT STDMETHODCALLTYPE GetId(DWORD* id) override {
+    if (!id) return E_POINTER;
+    *id = id_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetId(DWORD id) override {
+    id_ = id;
+    Log("command.SetId " + Hex(id));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetPath(IWYKString** path) override {
+    if (!path) return E_POINTER;
+    *path = path_;
+    if (path_) path_->AddRef();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) override {
+    if (!style) return E_POINTER;
+    *style = style_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetCommandId(DWORD reserved, DWORD id) override {
+    Log("command.SetCommandId " + std::to_string(reserved) + " " + Hex(id));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetImage(const CommandImageArg* image) override {
+    Log("command.SetImage " + (image ? std::to_string(image->resourceId) : std::string("(null)")));
+    return S_OK;
+  }
+
+ private:
+  std::atomic<LONG> refs_{1};
+  DWORD id_;
+  IWYKString* path_;
+  DWORD style_;
+};
+
+class Service final : public INUXCommandService {
+ public:
+  NUX_STATIC_IUNKNOWN(INUXCommandService)
+
+  HRESULT STDMETHODCALLTYPE CreateMenuEntry(DWORD number, IWYKString* first, IWYKString* second, IWYKString* group,
+                                            DWORD value5, DWORD value6, DWORD value7, void* reserved8,
+                                            DWORD value9, DWORD kind, INUXCommand** entry) override {
+    if (!entry) return E_POINTER;
+    Log("menu " + std::to_string(number) + " first=" + Narrow(first) + " second=" + Narrow(second) +
+        " group=" + Narrow(group) + " " + std::to_string(value5) + " " + std::to_string(value6) + " " +
+        std::to_string(value7) + " " + (reserved8 ? "ptr" : "null") + " " + std::to_string(value9) +
+        " kind=" + std::to_string(kind));
+    *entry = new (std::nothrow) Command(number, first ? first : second, kind);
+    return *entry ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE CreateCommand(DWORD number, HINSTANCE, DWORD stringId, IWYKString* path,
+                                          DWORD imageId, IWYKString* group, IWYKString* extra, DWORD style,
+                                          DWORD reserved1, DWORD reserved2, INUXCommand** command) override {
+    if (!command) return E_POINTER;
+    Log("command " + std::to_string(number) + " string=" + std::to_string(stringId) + " path=" + Narrow(path) +
+        " image=" + std::to_string(imageId) + " group=" + Narrow(group) + " extra=" + Narrow(extra) +
+        " style=" + std::to_string(style) + " " + std::to_string(reserved1) + " " + std::to_string(reserved2));
+    // Numbered commands get the id 0x7F00nnnn, as the host's own commands do.
+    *command = new (std::nothrow) Command(number ? (0x7F000000u | number) : 0, path, style);
+    return *command ? S_OK : E_OUTOFMEMORY;
+  }
+};
+
+class ClassEntry final : public INUXClassEntry {
+ public:
+  ClassEntry(const GUID& guid, INUXCommandHandler* handler) : guid_(guid), handler_(handler) {}
+  ~ClassEntry() {
+    for (INUXCommand* c : commands_) c->Release();
+  }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<INUXClassEntry>())) return E_NOINTERFACE;
+    *ppv = static_cast<INUXClassEntry*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    LONG n = --refs_;
+    if (n == 0) delete this;
+    return ULONG(n);
+  }
+  HRESULT STDMETHODCALLTYPE AddCommand(INUXCommand* command) override {
+    if (!command) return E_INVALIDARG;
+    command->AddRef();
+    commands_.push_back(command);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetCommandCount(DWORD* count) override {
+    if (!count) return E_POINTER;
+    *count = DWORD(commands_.size());
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetCommandHandler(INUXCommandHandler** handler) override {
+    if (!handler) return E_POINTER;
+    *handler = handler_;
+    if (handler_) handler_->AddRef();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetClassGuid(GUID* guid) override {
+    if (!guid) return E_POINTER;
+    *guid = guid_;
+    return S_OK;
+  }
+
+ private:
+  std::atomic<LONG> refs_{1};
+  GUID guid_;
+  INUXCommandHandler* handler_;  // borrowed: the owner holds this entry
+  std::vector<INUXCommand*> commands_;
+};
+
+class EntryService final : public INUXClassEntryService {
+ public:
+  NUX_STATIC_IUNKNOWN(INUXClassEntryService)
+  HRESULT STDMETHODCALLTYPE CreateEntry(const GUID* classGuid, INUXCommandHandler* handler, IUnknown* owner,
+                                        INUXClassEntry** entry) override {
+    if (!entry) return E_POINTER;
+    *entry = nullptr;
+    if (!classGuid) return E_INVALIDARG;
+    Log(std::string("entry ") + (handler ? "handler" : "no-handler") + " " + (owner ? "owner" : "no-owner"));
+    *entry = new (std::nothrow) ClassEntry(*classGuid, handler);
+    return *entry ? S_OK : E_OUTOFMEMORY;
+  }
+};
+
+}  // namespace
+
+INUXCommandService* CommandService() {
+  static Service service;
+  return &service;
+}
+
+INUXClassEntryService* ClassEntryService() {
+  static EntryService service;
+  return &service;
+}
+
+}  // namespace nux
