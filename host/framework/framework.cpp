@@ -222,6 +222,8 @@ OX_EXPORT void NuxSkipClassNumbersTo(WORD next) { TheFramework().Ids().SkipTo(ne
 OX_EXPORT int NuxObserverRecordCount() { return TheFramework().Events().ObserverCount(); }
 // The command id the inner class objects handle (0: none).
 OX_EXPORT void NuxSetInnerHandledCommand(DWORD id) { nux::SetInnerHandledCommand(id); }
+// While set, the factories and the generic class object fail and make no inner objects.
+OX_EXPORT void NuxWithholdInnerObjects(int withhold) { nux::WithholdInnerObjects(withhold != 0); }
 // What the inner objects, factories and services were asked since the last
 // call, one line each; copies at most size - 1 characters and answers the length.
 OX_EXPORT int NuxTakeLog(char* buffer, int size) {

@@ -26,6 +26,7 @@ HRESULT ForgetSubject(ISubject* subject);
 namespace {
 
 std::atomic<DWORD> g_handledCommand{0};
+std::atomic<bool> g_withholdInner{false};
 constexpr IID kPrivateDocumentIID = win32::GuidFromString("{C60D5F9C-196E-4750-9450-251C268422D2}");
 
 std::string Hex(DWORD v) {
@@ -173,10 +174,15 @@ class InnerDocClass final : public InnerObject, public IDocClass, public INUXCom
 };
 
 // The framework's part of any other class object (view classes among them).
-class InnerGeneric final : public InnerObject, public IInnerViewClass {
+class InnerGeneric final : public InnerObject, public IInnerViewClass, public INUXCommandHandler {
  public:
   explicit InnerGeneric(IUnknown* outer) : InnerObject(outer) {}
   NUX_DELEGATING_IUNKNOWN
+
+  // The class's commands: none of its own.
+  HRESULT STDMETHODCALLTYPE Execute(DWORD) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE UpdateState(DWORD, INUXCommandEnabler*) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE ExecuteWithArgument(DWORD, DWORD, void*, DWORD) override { return S_FALSE; }
 
   HRESULT STDMETHODCALLTYPE ClassRegistered() override {
     Log("view.ClassRegistered");
@@ -190,6 +196,7 @@ class InnerGeneric final : public InnerObject, public IInnerViewClass {
  protected:
   void* FindInterface(REFIID riid) override {
     if (IsEqualIID(riid, uuidof<IInnerViewClass>())) return static_cast<IInnerViewClass*>(this);
+    if (IsEqualIID(riid, uuidof<INUXCommandHandler>())) return static_cast<INUXCommandHandler*>(this);
     return nullptr;
   }
 };
@@ -199,6 +206,7 @@ template <class T>
 HRESULT MakeInner(IUnknown* outer, IUnknown** inner) {
   if (!inner) return E_POINTER;
   *inner = nullptr;
+  if (g_withholdInner.load()) return E_FAIL;
   T* object = new (std::nothrow) T(outer);
   if (!object) return E_OUTOFMEMORY;
   *inner = object->Own();
@@ -260,5 +268,6 @@ INUXDocClassFactory* DocClassFactory() {
 }
 
 void SetInnerHandledCommand(DWORD id) { g_handledCommand.store(id); }
+void WithholdInnerObjects(bool withhold) { g_withholdInner.store(withhold); }
 
 }  // namespace nux

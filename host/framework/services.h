@@ -16,6 +16,8 @@ INUXDocClassFactory* DocClassFactory();
 // For the tests: the command id that the inner class objects answer as handled
 // (0: none).
 void SetInnerHandledCommand(DWORD id);
+// For the tests: the factories and the generic class object make no inner objects.
+void WithholdInnerObjects(bool withhold);
 
 }  // namespace nux
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,75 @@ TEST_F(DocumentClassTest, RegistrationMakesTheClassEntryAndDocumentsHoldTheClass
   EXPECT_NE(nuxtest::TakeLog().find("aggregate=1"), std::string::npos);
   doc.Release();
   EXPECT_EQ(cls->m_dwRef, before);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr GUID kBareIds = win32::GuidFromString("{6F1C0004-0000-4000-8000-00000000D101}");
+
+class BareDoc : public NUXDocument {
+  NUX_DECLARE_EVENT_TABLE(BareDoc, NUXEventHandlerBase)
+ public:
+  using NUXDocument::NUXDocument;
+  void CmFail() { throw std::runtime_error("command failed"); }
+  bool MsgFail() { throw std::runtime_error("message failed"); }
+  void OnFail() { throw std::runtime_error("event failed"); }
+};
+
+NUX_BEGIN_EVENT_TABLE(BareDoc)
+  NUX_EV_COMMAND((MsgIdClass<&kBareIds, 1>::Get), CmFail),
+  NUX_EV_MESSAGE((MsgIdClass<&kBareIds, 2>::Get), 0xFFFF, MsgFail),
+  NUX_EV_OBSERVER((MsgIdClass<&kBareIds, 3>::Get), OnFail),
+NUX_END_EVENT_TABLE();
+
+TEST(DocumentWithoutInner, AnswersOnlyItsOwnInterfacesAndSkipsTheInnerCalls) {
+  nuxtest::Library();
+  nuxtest::WithholdInnerObjects(true);
+  ReleaseInterfacePtr<BareDoc> doc(new BareDoc(nullptr, nullptr, 0));
+  nuxtest::WithholdInnerObjects(false);
+  EXPECT_EQ(doc->GetInner(), nullptr);
+  void* p = &p;
+  EXPECT_EQ(doc->QueryInterface(uuidof<IDocument>(), &p), E_NOINTERFACE);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(doc->QueryInterface(uuidof<ICustomDocument2>(), &p), S_OK);
+  static_cast<IUnknown*>(p)->Release();
+  EXPECT_EQ(doc->GetHostSubject(), nullptr);
+  EXPECT_EQ(doc->GetHostDocument(), nullptr);
+  EXPECT_EQ(doc->NotifyObservers(1, nullptr), S_FALSE);
+  nuxtest::TestSubject subject;
+  EXPECT_EQ(doc->Subscribe(&subject), S_OK);
+  auto message = nuxtest::MakeMessage(MsgIdClass<&kBareIds, 9>::Get());
+  EXPECT_EQ(doc->HandleMessage(message.Get()), 0);
+}
+
+TEST(DocumentWithoutInner, NoExceptionCrossesItsHostEntries) {
+  nuxtest::Library();
+  ReleaseInterfacePtr<BareDoc> doc(new BareDoc(nullptr, nullptr, 0));
+  EXPECT_EQ(doc->Execute(MsgIdClass<&kBareIds, 1>::Get()), E_FAIL);
+  EXPECT_EQ(doc->OnEvent(nullptr, MsgIdClass<&kBareIds, 3>::Get(), 0, nullptr), E_FAIL);
+  // Not handled, so the listeners and the inner document still hear of it.
+  std::vector<std::string> log;
+  ReleaseInterfacePtr<nuxtest::TestHandler> listener(new nuxtest::TestHandler(&log, "listener", 1));
+  doc->AddListener(listener.Get());
+  auto message = nuxtest::MakeMessage(MsgIdClass<&kBareIds, 2>::Get());
+  EXPECT_EQ(doc->HandleMessage(message.Get()), 1);
+  EXPECT_EQ(log, std::vector<std::string>{"listener"});
+  doc->RemoveListener(listener.Get());
+}
+
+TEST(DocumentClassWithoutInner, AnswersOnlyItsOwnInterfacesAndItsOwnTable) {
+  nuxtest::Library();
+  nuxtest::WithholdInnerObjects(true);
+  ReleaseInterfacePtr<NUXDocumentClass<BareDoc>> cls(
+      new NUXDocumentClass<BareDoc>(L"Bare", &kBareIds, &GUID_NUXDocCategory, 0, 1, false));
+  nuxtest::WithholdInnerObjects(false);
+  EXPECT_EQ(cls->GetInner(), nullptr);
+  void* p = &p;
+  EXPECT_EQ(cls->QueryInterface(uuidof<IDocClass>(), &p), E_NOINTERFACE);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(cls->Execute(12345), S_FALSE);
 }
 
 }  // namespace

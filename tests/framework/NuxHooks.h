@@ -33,6 +33,7 @@ inline void RefuseClassNumbers(int count) { Hook<void(int)>("NuxRefuseClassNumbe
 inline int ClassNumberRequests() { return Hook<int()>("NuxClassNumberRequests")(); }
 inline int ObserverRecords() { return Hook<int()>("NuxObserverRecordCount")(); }
 inline void SetInnerHandledCommand(DWORD id) { Hook<void(DWORD)>("NuxSetInnerHandledCommand")(id); }
+inline void WithholdInnerObjects(bool withhold) { Hook<void(int)>("NuxWithholdInnerObjects")(withhold ? 1 : 0); }
 // What the framework's inner objects and services were asked since the last call.
 inline std::string TakeLog() {
   auto take = Hook<int(char*, int)>("NuxTakeLog");
