@@ -106,6 +106,7 @@ HRESULT WriteBlockCommand(const String& name, const String& target, const String
       while (true) {
         std::size_t comma = value.find(L',', p);
         std::wstring element = value.substr(p, comma == std::wstring::npos ? std::wstring::npos : comma - p);
+        element.erase(0, element.find_first_not_of(L' '));  // the split joined the parts with ", "
         array->AddElement(String(element.empty() ? std::wstring(L"0") : element).Rep());
         if (comma == std::wstring::npos) break;
         p = comma + 1;

@@ -1,7 +1,7 @@
 #include "platform/win32/oleconv.h"
 
 #include <cerrno>
-#include <climits>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -11,6 +11,10 @@
 #include "platform/win32/errors.h"
 
 namespace {
+
+// LONG is 32 bits here, unlike the C long.
+constexpr LONGLONG kLongMin = std::numeric_limits<LONG>::min();
+constexpr LONGLONG kLongMax = std::numeric_limits<LONG>::max();
 
 // A source value reduced to one of a few kinds.
 struct Value {
@@ -89,12 +93,12 @@ HRESULT ToReal(const Value& v, double& out) {
 // Reals round half to even, as automation rounds them to integers.
 HRESULT ToLong(const Value& v, LONG& out) {
   if (v.kind == Value::Signed) {
-    if (v.s < LONG_MIN || v.s > LONG_MAX) return DISP_E_OVERFLOW;
+    if (v.s < kLongMin || v.s > kLongMax) return DISP_E_OVERFLOW;
     out = LONG(v.s);
     return S_OK;
   }
   if (v.kind == Value::Unsigned) {
-    if (v.u > ULONGLONG(LONG_MAX)) return DISP_E_OVERFLOW;
+    if (v.u > ULONGLONG(kLongMax)) return DISP_E_OVERFLOW;
     out = LONG(v.u);
     return S_OK;
   }
@@ -102,7 +106,7 @@ HRESULT ToLong(const Value& v, LONG& out) {
   HRESULT hr = ToReal(v, d);
   if (FAILED(hr)) return hr;
   double r = std::nearbyint(d);
-  if (r < double(LONG_MIN) || r > double(LONG_MAX)) return DISP_E_OVERFLOW;
+  if (r < double(kLongMin) || r > double(kLongMax)) return DISP_E_OVERFLOW;
   out = LONG(r);
   return S_OK;
 }
