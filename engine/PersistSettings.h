@@ -10,6 +10,9 @@
 
 namespace Oxavent {
 
+// The format version Save writes; Load reads it and every older one.
+inline constexpr int kSettingsVersion = 6;
+
 // Made through Create (or WYK::CreateComObject), which completes IUnknown.
 struct PersistSettings : public IPersistObject, public IOxaventSettings, public WYK::CComObjectRoot {
  public:
@@ -38,8 +41,16 @@ struct PersistSettings : public IPersistObject, public IOxaventSettings, public 
   OxaventSettingsRecord& Record() { return m_record; }
   const OxaventSettingsRecord& Record() const { return m_record; }
 
-  // IPersistObject. The persisted form is not yet read or written.
+  // IPersistObject.
+  // Load reads a stream of any version up to kSettingsVersion and refuses a
+  // newer one with WYK_E_OLDDLL. Members an older version does not carry keep
+  // their values. At the first failing read the record stays as it was and that
+  // failure is returned; on success both flags are cleared and the result is
+  // that of the final end of group.
   HRESULT STDMETHODCALLTYPE Load(IPersistInStream* stream) override;
+  // Save writes the current version. It stops at the first failing write and
+  // returns that failure, leaving settingsChanged set; on success it clears
+  // settingsChanged and returns the result of the final end of group.
   HRESULT STDMETHODCALLTYPE Save(IPersistOutStream* stream) override;
   HRESULT STDMETHODCALLTYPE GetClassId(int* id) override;
 

@@ -3,3 +3,5 @@
 
 // String table.
 #define IDS_MODULE_NAME 200
+#define IDS_TRIGGER_OVERRIDDEN 251
+#define IDS_SELECTION_BLOCKS 252

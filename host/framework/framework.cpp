@@ -13,11 +13,12 @@
 #include "host/framework/event_service.h"
 #include "host/framework/id_registry.h"
 #include "host/framework/log.h"
+#include "host/framework/message_creator.h"
 #include "host/framework/messages.h"
 #include "host/framework/services.h"
 #include "platform/host/NUXFramework.h"
-#include "platform/win32/com.h"
 #include "platform/host/NUXMessages.h"
+#include "platform/win32/com.h"
 #include "platform/win32/interlocked.h"
 #include "platform/win32/module.h"
 
@@ -61,6 +62,7 @@ class Framework final : public IClassObjectRegistry,
     IUnknown* service = nullptr;
     switch (id) {
       case kNUXMessageBuilderService: service = nux::MessageBuilder(); break;
+      case kNUXMessageCreatorService: service = nux::MessageCreator(); break;
       case kNUXGenericClassObjectService: service = nux::GenericClassObject(); break;
       case kNUXDocumentFactoryService: service = nux::DocumentFactory(); break;
       case kNUXDocClassFactoryService: service = nux::DocClassFactory(); break;
@@ -154,6 +156,11 @@ class Framework final : public IClassObjectRegistry,
   std::vector<IMsgIdMessageClassObject*> messageClasses_;
 };
 
+// The framework lives from the first request until the library is detached;
+// it is never a static with a destructor, since detaching may come after the
+// library's static destructors at process exit.
+std::atomic<Framework*> g_framework{nullptr};
+
 // With OX_NUX_REPORT set, the library tells on stderr when it is entered and
 // whether COM still held its class object when it was unloaded; tests of the
 // loading order read it from a child process.
@@ -164,26 +171,42 @@ void Report(const char* what) {
 }
 
 Framework& TheFramework() {
-  static Framework framework;
-  return framework;
+  Framework* f = g_framework.load();
+  if (f) return *f;
+  auto* made = new Framework;
+  if (!g_framework.compare_exchange_strong(f, made)) {
+    delete made;
+    return *f;
+  }
+  return *made;
 }
+
+// Null once the library has been detached (or before the first request).
+Framework* ExistingFramework() { return g_framework.load(); }
 
 }  // namespace
 
 namespace nux {
 HRESULT NotifyThroughService(ISubject* subject, DWORD eventId, void* data) {
-  return TheFramework().Events().Notify(subject, eventId, data);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Notify(subject, eventId, data) : E_UNEXPECTED;
 }
 HRESULT AttachThroughService(ISubject* subject, IObserver* observer) {
-  return TheFramework().Events().Attach(subject, observer);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Attach(subject, observer) : E_UNEXPECTED;
 }
 HRESULT DetachThroughService(ISubject* subject, IObserver* observer) {
-  return TheFramework().Events().Detach(subject, observer);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().Detach(subject, observer) : E_UNEXPECTED;
 }
 HRESULT RegisterThroughService(ISubject* subject, IObserver* observer, DWORD eventId, DWORD flags) {
-  return TheFramework().Events().RegisterEvent(subject, observer, eventId, flags);
+  Framework* f = ExistingFramework();
+  return f ? f->Events().RegisterEvent(subject, observer, eventId, flags) : E_UNEXPECTED;
 }
-HRESULT ForgetSubject(ISubject* subject) { return TheFramework().Events().RemoveSubject(subject); }
+HRESULT ForgetSubject(ISubject* subject) {
+  Framework* f = ExistingFramework();
+  return f ? f->Events().RemoveSubject(subject) : S_FALSE;
+}
 }  // namespace nux
 
 OX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
@@ -204,7 +227,10 @@ OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
                                                  reinterpret_cast<void**>(&still)));
     if (still) still->Release();
     Report(registered ? "detach while registered" : "detach");
-    TheFramework().Shutdown();
+    if (Framework* f = g_framework.exchange(nullptr)) {
+      f->Shutdown();
+      delete f;
+    }
   }
   return TRUE;
 }
@@ -218,6 +244,8 @@ OX_EXPORT void NuxRefuseClassNumbers(int count) { TheFramework().Ids().RefuseNex
 OX_EXPORT int NuxClassNumberRequests() { return TheFramework().Ids().Requests(); }
 // Raises the next class number to be given out (to reach the end of the range).
 OX_EXPORT void NuxSkipClassNumbersTo(WORD next) { TheFramework().Ids().SkipTo(next); }
+// The next new GUID gets this class number, even one of the host's range.
+OX_EXPORT void NuxForceNextClassNumber(WORD number) { TheFramework().Ids().ForceNext(number); }
 // Observer records the event service holds.
 OX_EXPORT int NuxObserverRecordCount() { return TheFramework().Events().ObserverCount(); }
 // The command id the inner class objects handle (0: none).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "host/services/HostString.h"
 
@@ -24,6 +25,12 @@ HRESULT IdRegistry::GetClassNumber(const GUID* guid, WORD* number) {
     *number = it->second;
     return S_OK;
   }
+  if (forced_) {
+    *number = std::exchange(forced_, WORD(0));
+    numbers_.emplace(*guid, *number);
+    forcedGuids_[*number] = *guid;
+    return S_OK;
+  }
   if (next_ >= kLimit) return E_OUTOFMEMORY;
   WORD n = next_++;
   while (guids_.size() < size_t(n - kFirst)) guids_.push_back(GUID_NULL);
@@ -36,6 +43,11 @@ HRESULT IdRegistry::GetClassNumber(const GUID* guid, WORD* number) {
 HRESULT IdRegistry::GetGuid(WORD number, GUID* guid) {
   if (!guid) return E_POINTER;
   std::lock_guard<std::mutex> g(lock_);
+  auto forced = forcedGuids_.find(number);
+  if (forced != forcedGuids_.end()) {
+    *guid = forced->second;
+    return S_OK;
+  }
   if (number < kFirst || size_t(number - kFirst) >= guids_.size()) return E_INVALIDARG;
   const GUID& found = guids_[number - kFirst];
   if (IsEqualGUID(found, GUID_NULL)) return E_INVALIDARG;
@@ -104,6 +116,11 @@ void IdRegistry::RefuseNext(int count) {
 int IdRegistry::Requests() {
   std::lock_guard<std::mutex> g(lock_);
   return requests_;
+}
+
+void IdRegistry::ForceNext(WORD number) {
+  std::lock_guard<std::mutex> g(lock_);
+  forced_ = number;
 }
 
 void IdRegistry::SkipTo(WORD next) {

@@ -33,6 +33,9 @@ class IdRegistry {
   int Requests();
   // For the tests: the next number given out (only ever raised).
   void SkipTo(WORD next);
+  // For the tests: the next new GUID gets this number, whatever it is (as the
+  // host's own fixed families have numbers at or above 0x8000).
+  void ForceNext(WORD number);
 
  private:
   struct Less {
@@ -41,6 +44,8 @@ class IdRegistry {
   std::mutex lock_;
   std::map<GUID, WORD, Less> numbers_;
   std::vector<GUID> guids_;  // by number - kFirst
+  std::map<WORD, GUID> forcedGuids_;
+  WORD forced_ = 0;
   WORD next_ = kFirst;
   int refuse_ = 0;
   int requests_ = 0;

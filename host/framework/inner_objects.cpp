@@ -43,7 +43,13 @@ class InnerDocument final : public InnerObject,
                             public ISubject,
                             public IDocument {
  public:
-  explicit InnerDocument(IUnknown* outer) : InnerObject(outer) {}
+  // parent: the host document; its window is the document's (borrowed, the
+  // host keeps it alive while it holds the document).
+  InnerDocument(IUnknown* outer, IUnknown* parent) : InnerObject(outer) {
+    if (parent && SUCCEEDED(parent->QueryInterface(uuidof<IDocument>(), reinterpret_cast<void**>(&parent_))) &&
+        parent_)
+      parent_->Release();
+  }
   ~InnerDocument() override {
     ForgetSubject(static_cast<ISubject*>(this));
     for (IMessageHandler* l : listeners_) l->Release();
@@ -119,6 +125,11 @@ class InnerDocument final : public InnerObject,
     Log("doc.ViewActivated");
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override {
+    if (!window) return E_POINTER;
+    *window = nullptr;
+    return parent_ ? parent_->GetWindowHandle(window) : S_OK;
+  }
 
  protected:
   void* FindInterface(REFIID riid) override {
@@ -135,6 +146,7 @@ class InnerDocument final : public InnerObject,
 
  private:
   std::vector<IMessageHandler*> listeners_;
+  IDocument* parent_ = nullptr;  // no reference
 };
 
 // The framework's part of a document class object: its class face and a
@@ -202,12 +214,12 @@ class InnerGeneric final : public InnerObject, public IInnerViewClass, public IN
 };
 
 // Hands out the inner object's own IUnknown with one reference.
-template <class T>
-HRESULT MakeInner(IUnknown* outer, IUnknown** inner) {
+template <class T, class... A>
+HRESULT MakeInner(IUnknown* outer, IUnknown** inner, A... args) {
   if (!inner) return E_POINTER;
   *inner = nullptr;
   if (g_withholdInner.load()) return E_FAIL;
-  T* object = new (std::nothrow) T(outer);
+  T* object = new (std::nothrow) T(outer, args...);
   if (!object) return E_OUTOFMEMORY;
   *inner = object->Own();
   (*inner)->AddRef();
@@ -237,7 +249,7 @@ class DocFactory final : public INUXDocumentFactory {
                                            DWORD aggregate, IUnknown** inner) override {
     Log(std::string("factory.CreateDocument") + (classObject ? " class" : " no-class") +
         (parent ? " parent" : " no-parent") + " aggregate=" + std::to_string(aggregate));
-    return MakeInner<InnerDocument>(outer, inner);
+    return MakeInner<InnerDocument>(outer, inner, parent);
   }
 };
 

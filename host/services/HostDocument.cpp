@@ -7,9 +7,15 @@ namespace host {
 
 HostDocument* HostDocument::Create() { return new (std::nothrow) HostDocument; }
 
-HostDocument::HostDocument() : recording_(Recording::Create()), store_(ObjectStore::Create()) {}
+HostDocument::HostDocument()
+    : recording_(Recording::Create()),
+      store_(ObjectStore::Create()),
+      sinks_(DataObservers::Create()),
+      hooks_(MessageHooks::Create()) {}
 
 HostDocument::~HostDocument() {
+  hooks_->Release();
+  sinks_->Release();
   if (store_) store_->Release();
   if (recording_) recording_->Release();
 }
@@ -31,6 +37,10 @@ HRESULT HostDocument::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<ITarvikSampler*>(this);
   else if (IsEqualIID(riid, uuidof<IParentDocumentService>()))
     *ppv = static_cast<IParentDocumentService*>(this);
+  else if (IsEqualIID(riid, uuidof<ITarvikDataObservers>()))
+    return sinks_->QueryInterface(riid, ppv);
+  else if (IsEqualIID(riid, uuidof<IMessageHookRegistry>()))
+    return hooks_->QueryInterface(riid, ppv);
   else
     return E_NOINTERFACE;
   AddRef();
@@ -117,6 +127,12 @@ HRESULT HostDocument::GetChannelCount(DWORD, int* count) {
   return S_OK;
 }
 
+HRESULT HostDocument::SetRecordingTime(double seconds) {
+  calls_.push_back("SetRecordingTime");
+  recordingTime_ = seconds;
+  return S_OK;
+}
+
 HRESULT HostDocument::QueryCloseView(IDocView*, VARIANT_BOOL* canClose) {
   calls_.push_back("QueryCloseView");
   if (!canClose) return E_POINTER;
@@ -131,6 +147,12 @@ HRESULT HostDocument::ViewClosed(IDocView*) {
 
 HRESULT HostDocument::ViewActivated(IDocView*) {
   calls_.push_back("ViewActivated");
+  return S_OK;
+}
+
+HRESULT HostDocument::GetWindowHandle(HWND* window) {
+  if (!window) return E_POINTER;
+  *window = window_;
   return S_OK;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/services/DataObservers.h"
+#include "host/services/MessageHooks.h"
 #include "host/services/ObjectStore.h"
 #include "host/services/Recording.h"
 #include "platform/host/ITarvikDocument.h"
@@ -38,6 +40,14 @@ class HostDocument final : public ITarvikDocument,
   void SetChannelEnabled(int channel, bool enabled);
   void SetSamplerState(int state) { samplerState_ = state; }
   LONG References() const { return refs_; }
+  // The online data sinks (ITarvikDataObservers) and the message hooks
+  // (IMessageHookRegistry) the document answers.
+  DataObservers& Sinks() { return *sinks_; }
+  MessageHooks& Hooks() { return *hooks_; }
+  // The last SetRecordingTime (0 before any).
+  double RecordingTime() const { return recordingTime_; }
+  // The document's window, given out by GetWindowHandle (not owned).
+  void SetWindow(HWND window) { window_ = window; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -53,11 +63,13 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE GetChannelInfo(ITarvikChannelInfo** info) override;
   HRESULT STDMETHODCALLTYPE GetOtherInterface2(int which, IUnknown** out) override;
   HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) override;
+  HRESULT STDMETHODCALLTYPE SetRecordingTime(double seconds) override;
 
   // IDocument
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView* view, VARIANT_BOOL* canClose) override;
   HRESULT STDMETHODCALLTYPE ViewClosed(IDocView* view) override;
   HRESULT STDMETHODCALLTYPE ViewActivated(IDocView* view) override;
+  HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override;
 
   // ITarvikSelection
   HRESULT STDMETHODCALLTYPE GetSelection(RecordPosition* start, RecordPosition* end) override;
@@ -78,6 +90,10 @@ class HostDocument final : public ITarvikDocument,
   std::atomic<LONG> refs_{1};
   Recording* recording_;  // one reference
   ObjectStore* store_;    // one reference
+  DataObservers* sinks_;  // one reference
+  MessageHooks* hooks_;   // one reference
+  double recordingTime_ = 0;
+  HWND window_ = nullptr;
   std::vector<std::string> calls_;
   VARIANT_BOOL closeVote_ = VARIANT_TRUE;
   bool hasSelection_ = false;

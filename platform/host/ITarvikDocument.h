@@ -63,7 +63,8 @@ struct ITarvikObjectStore : IUnknown {
 };
 OX_DECLARE_IID(ITarvikObjectStore, "{8C9C3423-CD9C-11D1-B2EA-00600894D72A}");
 
-// Every out-interface comes with one reference for the caller.
+// Every out-interface comes with one reference for the caller. It also answers
+// IMessageHookRegistry; the parent host document answers ITarvikDataObservers.
 struct ITarvikDocument : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetSelection(ITarvikSelection** selection) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetRecording(ITarvikRecording** recording) = 0;
@@ -74,6 +75,8 @@ struct ITarvikDocument : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetChannelInfo(ITarvikChannelInfo** info) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetOtherInterface2(int which, IUnknown** out) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) = 0;
+  // The length of the next recording, in seconds.
+  virtual HRESULT STDMETHODCALLTYPE SetRecordingTime(double seconds) = 0;
 
  protected:
   ~ITarvikDocument() = default;

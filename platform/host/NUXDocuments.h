@@ -5,6 +5,7 @@
 
 #include "platform/host/IWYKString.h"
 #include "platform/win32/oleauto.h"
+#include "platform/win32/windef.h"
 
 struct IDocView;
 
@@ -17,6 +18,8 @@ struct IDocument : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView* view, VARIANT_BOOL* canClose) = 0;
   virtual HRESULT STDMETHODCALLTYPE ViewClosed(IDocView* view) = 0;
   virtual HRESULT STDMETHODCALLTYPE ViewActivated(IDocView* view) = 0;
+  // The document's window (null when it has none).
+  virtual HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) = 0;
 
  protected:
   ~IDocument() = default;

@@ -170,10 +170,11 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
   if (!src || src->recording) return FALSE;
   if (sw == 0 || sh == 0 || w == 0 || h == 0) return TRUE;
   bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
-  int asx = sw < 0 ? sx + sw : sx, asy = sh < 0 ? sy + sh : sy;
+  // A negative extent runs from the given edge pixel backwards (x + w + 1 .. x).
+  int asx = sw < 0 ? sx + sw + 1 : sx, asy = sh < 0 ? sy + sh + 1 : sy;
   cairo_surface_t* img = SourceImage(src, asx, asy, std::abs(sw), std::abs(sh));
   if (!img) return FALSE;
-  int ax = w < 0 ? x + w : x, ay = h < 0 ? y + h : y;
+  int ax = w < 0 ? x + w + 1 : x, ay = h < 0 ? y + h + 1 : y;
   if (RecordBlt(dc, hdst, ax, ay, std::abs(w), std::abs(h), img, rop)) {
     cairo_surface_destroy(img);
     return TRUE;

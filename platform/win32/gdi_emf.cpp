@@ -120,6 +120,7 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR fileName, const RECT* frame, LPCWS
   if (screen) DeleteDC(screen);
   dc->dcKind = DcKind::Record;
   dc->recording = e;
+  dc->attrib = reference;  // capabilities and metrics of the reference device, while it lives
   dc->dpiX = e->refDpiX;
   dc->dpiY = e->refDpiY;
   // Clipping and bounds of the recording DC span the reference device.

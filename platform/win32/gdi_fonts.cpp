@@ -139,9 +139,9 @@ cairo_font_options_t* Options() {
   return o;
 }
 
-void FontMatrix(const Resolved& r, cairo_matrix_t* m) {
+void FontMatrix(const Resolved& r, cairo_matrix_t* m, bool turned = true) {
   cairo_matrix_init_scale(m, r.ppem * r.xScale, r.ppem);
-  if (r.angle != 0) {
+  if (turned && r.angle != 0) {
     cairo_matrix_t rot;
     cairo_matrix_init_rotate(&rot, -r.angle);
     cairo_matrix_multiply(m, m, &rot);
@@ -176,7 +176,7 @@ std::string Utf8(const std::wstring& s) {
 cairo_scaled_font_t* ScaledFont(DC* dc) {
   Resolved r = Resolve(dc);
   cairo_matrix_t m, id;
-  FontMatrix(r, &m);
+  FontMatrix(r, &m, false);  // measuring runs along the baseline, whatever its direction
   cairo_matrix_init_identity(&id);
   cairo_font_options_t* o = Options();
   cairo_scaled_font_t* sf = cairo_scaled_font_create(r.face->face, &m, &id, o);
@@ -245,16 +245,18 @@ std::vector<int> TextAdvances(DC* dc, const std::wstring& text) {
   return adv;
 }
 
-int DrawTextRun(DC* dc, cairo_t* cr, int x, int baseline, const std::wstring& text) {
+int DrawTextRun(DC* dc, cairo_t* cr, int x, int baseline, const std::wstring& text, const POINT* pivot) {
   Resolved r = Resolve(dc);
   cairo_scaled_font_t* sf = ScaledFont(dc);
   int w = 0;
   std::vector<cairo_glyph_t> gl = Glyphs(sf, text, &w);
   double c = std::cos(r.angle), s = std::sin(r.angle);
+  double px = pivot ? pivot->x : x, py = pivot ? pivot->y : baseline;
   for (auto& g : gl) {
-    double gx = g.x;
-    g.x = x + gx * c;
-    g.y = baseline - gx * s;
+    // Counter-clockwise on screen (y grows downwards).
+    double X = x + g.x - px, Y = baseline - py;
+    g.x = px + X * c + Y * s;
+    g.y = py - X * s + Y * c;
   }
   cairo_save(cr);
   cairo_set_font_face(cr, r.face->face);

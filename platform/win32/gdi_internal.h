@@ -211,14 +211,15 @@ cairo_surface_t* DcImage(DC* dc);  // selected bitmap or raster surface; not a n
 
 // Icons and fonts for other files.
 void EnsureStockObjects();
-cairo_scaled_font_t* ScaledFont(DC* dc);  // for the selected font at the DC's mapping; a new reference
+cairo_scaled_font_t* ScaledFont(DC* dc);  // the selected font at the DC's mapping, unturned; a new reference
 struct FontMetrics {
   int ascent, descent, height, internalLeading, externalLeading, aveCharWidth, maxCharWidth;
 };
 FontMetrics Metrics(DC* dc);
 int TextWidth(DC* dc, const std::wstring& text);  // device pixels, integer advances
-// Draws text at device (x, baseline) in the text colour; returns the advance.
-int DrawTextRun(DC* dc, cairo_t* cr, int x, int baseline, const std::wstring& text);
+// Draws text at device (x, baseline) in the text colour; returns the advance. An
+// escapement turns the run about (pivotX, pivotY), by default its start on the baseline.
+int DrawTextRun(DC* dc, cairo_t* cr, int x, int baseline, const std::wstring& text, const POINT* pivot = nullptr);
 std::string Utf8(const std::wstring& s);
 
 }  // namespace win32::gdi

@@ -49,12 +49,19 @@ int ToLogicalY(DC* dc, int devHeight) { return (int)std::floor(devHeight / Scale
 
 // Draws a run at device (x, top of cell) with the DC's background mode.
 void OutputRun(DC* dc, int x, int top, const std::wstring& text, const std::vector<int>* dx, const RECT* clip,
-               bool opaqueRect, const RECT* opaque) {
+               bool opaqueRect, const RECT* opaque, POINT pivot) {
+  Font* font = AsFont(dc->st.font);
+  bool turned = font && font->lf.lfEscapement % 3600 != 0;
   FontMetrics fm = Metrics(dc);
   int width = dx ? 0 : TextWidth(dc, text);
   if (dx)
     for (int v : *dx) width += v;
   RECT box{x, top, x + width, top + fm.height};
+  if (turned) {
+    // Any direction around the reference point.
+    int reach = width + fm.height;
+    box = {pivot.x - reach, pivot.y - reach, pivot.x + reach, pivot.y + reach};
+  }
   if (opaque) UnionRect(&box, &box, opaque);
   Paint(dc, box, R2_COPYPEN, [&](cairo_t* cr) {
     if (clip) {
@@ -68,18 +75,18 @@ void OutputRun(DC* dc, int x, int top, const std::wstring& text, const std::vect
       SetSource(cr, ResolveColor(dc->st.bkColor));
       cairo_fill(cr);
     }
-    if (dc->st.bkMode == OPAQUE && width > 0) {
+    if (dc->st.bkMode == OPAQUE && width > 0 && !turned) {
       cairo_new_path(cr);
       cairo_rectangle(cr, x, top, width, fm.height);
       SetSource(cr, ResolveColor(dc->st.bkColor));
       cairo_fill(cr);
     }
     if (!dx) {
-      DrawTextRun(dc, cr, x, top + fm.ascent, text);
+      DrawTextRun(dc, cr, x, top + fm.ascent, text, &pivot);
     } else {
       int at = x;
       for (size_t i = 0; i < text.size(); ++i) {
-        DrawTextRun(dc, cr, at, top + fm.ascent, text.substr(i, 1));
+        DrawTextRun(dc, cr, at, top + fm.ascent, text.substr(i, 1), &pivot);
         at += i < dx->size() ? (*dx)[i] : 0;
       }
     }
@@ -137,7 +144,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     return TRUE;
   }
   OutputRun(dc, left, top, s, dx ? &devDx : nullptr, hasRc && (options & ETO_CLIPPED) ? &devRc : nullptr,
-            hasRc && (options & ETO_OPAQUE), hasRc && (options & ETO_OPAQUE) ? &devRc : nullptr);
+            hasRc && (options & ETO_OPAQUE), hasRc && (options & ETO_OPAQUE) ? &devRc : nullptr, p);
   return TRUE;
 }
 
@@ -307,8 +314,17 @@ std::wstring Ellipsize(const Layout& lay, const std::wstring& s, int width) {
 }  // namespace
 
 int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEXTPARAMS* params) {
-  DC* dc = AsDc(hdc);
-  if (!dc || !rc || (!text && count != 0)) return 0;
+  DC* target = AsDc(hdc);
+  if (!target || !rc || (!text && count != 0)) return 0;
+  // Layout happens in the pixels of the device that measures (a preview's
+  // printer), then lands on the target through its scale.
+  Measure meas(target);
+  DC* dc = meas.dc;
+  bool mapped = dc != target;
+  double psx = mapped ? target->st.playSx : 1, psy = mapped ? target->st.playSy : 1;
+  double pox = mapped ? target->st.playOx : 0, poy = mapped ? target->st.playOy : 0;
+  auto X = [&](double v) { return (int)std::floor(v * psx + pox + 0.5); };
+  auto Y = [&](double v) { return (int)std::floor(v * psy + poy + 0.5); };
   std::wstring src = Text(text, count);
   FontMetrics fm = Metrics(dc);
   RECT d = ToDevice(dc, *rc);
@@ -421,8 +437,8 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
   int result = single && (fmt & (DT_VCENTER | DT_BOTTOM)) ? (y + totalH) - d.top : totalH;
 
   if (fmt & DT_CALCRECT) {
+    // The left and top stay; the right and bottom bound the text, whatever its alignment.
     RECT out{d.left - leftMargin, d.top, d.left + maxW + rightMargin, d.top + totalH};
-    if (fmt & DT_RIGHT && !(fmt & DT_CENTER)) out = {d.right + rightMargin - maxW - leftMargin, d.top, d.right + rightMargin, d.top + totalH};
     POINT a = ToLogical(dc, out.left, out.top), b = ToLogical(dc, out.right, out.bottom);
     rc->left = a.x;
     rc->top = a.y;
@@ -433,7 +449,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
   }
   if (params) params->uiLengthDrawn = (UINT)src.size();
 
-  if (dc->recording) {
+  if (target->recording) {
     RECT r = *rc;
     DRAWTEXTPARAMS pc = params ? *params : DRAWTEXTPARAMS{};
     bool hasParams = params != nullptr;
@@ -444,7 +460,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
     });
     RECT box{d.left, y, d.right, y + totalH};
     if (fmt & DT_NOCLIP) box = {d.left, y, d.left + std::max(maxW, (int)(d.right - d.left)), y + totalH};
-    NoteBounds(dc, box);
+    NoteBounds(target, RECT{X(box.left), Y(box.top), X(box.right), Y(box.bottom)});
     return ToLogicalY(dc, result);
   }
 
@@ -453,10 +469,11 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
   box.bottom = std::max(box.bottom, (LONG)(y + totalH));
   box.right = std::max(box.right, (LONG)(d.left + maxW));
   box.left = std::min(box.left, (LONG)(d.right - maxW));
-  Paint(dc, box, R2_COPYPEN, [&](cairo_t* cr) {
+  RECT devBox{X(box.left), Y(box.top), X(box.right), Y(box.bottom)};
+  Paint(target, devBox, R2_COPYPEN, [&](cairo_t* cr) {
     if (!(fmt & DT_NOCLIP)) {
       cairo_new_path(cr);
-      cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+      cairo_rectangle(cr, X(clip.left), Y(clip.top), X(clip.right) - X(clip.left), Y(clip.bottom) - Y(clip.top));
       cairo_clip(cr);
     }
     int ly = y;
@@ -464,10 +481,10 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
       int x = d.left;
       if (fmt & DT_CENTER) x = d.left + ((d.right - d.left) - ln.width) / 2;
       else if (fmt & DT_RIGHT) x = d.right - ln.width;
-      if (dc->st.bkMode == OPAQUE && ln.width > 0 && !(fmt & DT_PREFIXONLY)) {
+      if (target->st.bkMode == OPAQUE && ln.width > 0 && !(fmt & DT_PREFIXONLY)) {
         cairo_new_path(cr);
-        cairo_rectangle(cr, x, ly, ln.width, lineH);
-        SetSource(cr, ResolveColor(dc->st.bkColor));
+        cairo_rectangle(cr, X(x), Y(ly), X(x + ln.width) - X(x), Y(ly + lineH) - Y(ly));
+        SetSource(cr, ResolveColor(target->st.bkColor));
         cairo_fill(cr);
       }
       // Segments between tabs.
@@ -481,7 +498,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
           underlineX = at + TextWidth(dc, seg.substr(0, (size_t)(ln.underline - (int)start)));
           underlineW = TextWidth(dc, seg.substr((size_t)(ln.underline - (int)start), 1));
         }
-        if (!(fmt & DT_PREFIXONLY)) DrawTextRun(dc, cr, at, ly + fm.ascent, seg);
+        if (!(fmt & DT_PREFIXONLY)) DrawTextRun(target, cr, X(at), Y(ly + fm.ascent), seg);
         at += TextWidth(dc, seg);
         if (tab == std::wstring::npos) break;
         if (fmt & DT_EXPANDTABS) {
@@ -492,8 +509,10 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, DRAWTEX
       }
       if (underlineX >= 0 && !(fmt & DT_HIDEPREFIX)) {
         cairo_new_path(cr);
-        cairo_rectangle(cr, underlineX, ly + fm.ascent + 1, underlineW, 1);
-        SetSource(cr, ResolveColor(dc->st.textColor));
+        int uy = Y(ly + fm.ascent + 1);
+        cairo_rectangle(cr, X(underlineX), uy, std::max(1, X(underlineX + underlineW) - X(underlineX)),
+                        std::max(1, Y(ly + fm.ascent + 2) - uy));
+        SetSource(cr, ResolveColor(target->st.textColor));
         cairo_fill(cr);
       }
       ly += lineH;

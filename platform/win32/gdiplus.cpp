@@ -185,6 +185,24 @@ Bitmap::Bitmap(const BYTE* data, size_t size) {
   }
 }
 
+Bitmap::Bitmap(IStream* stream) {
+  status_ = InvalidParameter;
+  if (!stream) return;
+  std::vector<BYTE> bytes;
+  BYTE chunk[4096];
+  for (;;) {
+    ULONG got = 0;
+    HRESULT hr = stream->Read(chunk, sizeof chunk, &got);
+    if (FAILED(hr)) return;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+    if (bytes.size() > (256u << 20)) return;  // no image is this large
+  }
+  Bitmap decoded(bytes.data(), bytes.size());
+  status_ = decoded.status_;
+  data_ = std::move(decoded.data_);
+}
+
 Bitmap* Bitmap::FromHBITMAP(HBITMAP bitmap, HPALETTE) {
   auto* bm = win32::gdi::AsBitmap(bitmap);
   auto* out = new Bitmap;
@@ -378,13 +396,52 @@ Status Graphics::Draw(const RECT& box, const std::function<void(cairo_t*)>& fn) 
   }
   win32::gdi::DC* dc = win32::gdi::AsDc(hdc_);
   if (!dc) return InvalidParameter;
-  if (dc->recording) return NotImplemented;  // GDI+ is not recorded into pictures
-  // World coordinates are the DC's device pixels, moved by its viewport origin.
+  if (dc->recording) {
+    // A picture keeps what GDI+ drew as pixels with alpha, blended in on playback.
+    RECT b = box;
+    RECT limit = dc->bounds;  // the reference device
+    OffsetRect(&limit, -dc->st.vpOrg.x, -dc->st.vpOrg.y);
+    IntersectRect(&b, &b, &limit);
+    int w = b.right - b.left, h = b.bottom - b.top;
+    if (w <= 0 || h <= 0) return Ok;
+    auto* bm = new win32::gdi::Bitmap;
+    bm->surface = NewSurface(w, h);
+    bm->dib = true;
+    cairo_t* cr = cairo_create(bm->surface);
+    cairo_translate(cr, -b.left, -b.top);
+    fn(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(bm->surface);
+    void* kept = win32::gdi::KeepForPicture(dc, bm);
+    POINT org = dc->st.vpOrg;
+    win32::gdi::Recorded(hdc_, [=](HDC t) {
+      HDC mem = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(mem, kept);
+      // World coordinates of GDI+ are device pixels moved by the viewport origin.
+      POINT at{b.left + org.x, b.top + org.y};
+      int saved = SaveDC(t);
+      SetMapMode(t, MM_TEXT);
+      SetWindowOrgEx(t, 0, 0, nullptr);
+      SetViewportOrgEx(t, 0, 0, nullptr);
+      AlphaBlend(t, at.x, at.y, w, h, mem, 0, 0, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+      RestoreDC(t, saved);
+      SelectObject(mem, old);
+      DeleteDC(mem);
+    });
+    RECT dev = b;
+    OffsetRect(&dev, org.x, org.y);
+    win32::gdi::NoteBounds(dc, dev);
+    return Ok;
+  }
+  // World coordinates are the DC's device pixels, moved by its viewport origin
+  // (and scaled like everything else on a preview or a playing picture).
   RECT dev = box;
   OffsetRect(&dev, dc->st.vpOrg.x, dc->st.vpOrg.y);
-  POINT org = dc->st.vpOrg;
+  const win32::gdi::DcState st = dc->st;
   win32::gdi::Paint(dc, dev, R2_COPYPEN, [&](cairo_t* cr) {
-    cairo_translate(cr, org.x, org.y);
+    cairo_translate(cr, st.playOx, st.playOy);
+    cairo_scale(cr, st.playSx, st.playSy);
+    cairo_translate(cr, st.vpOrg.x, st.vpOrg.y);
     fn(cr);
   });
   return Ok;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/objidl.h"
 #include "platform/win32/wingdi.h"
 
 namespace Gdiplus {
@@ -183,6 +184,9 @@ class Bitmap : public Image {
   Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
   // Decodes a PNG (or BMP) image held in memory.
   Bitmap(const BYTE* data, size_t size);
+  // Decodes the stream's bytes from its current position to its end.
+  explicit Bitmap(IStream* stream);
+  static Bitmap* FromStream(IStream* stream) { return new Bitmap(stream); }
   // A copy of a GDI bitmap: 32-bit RGB pixels, or 24-bit from a 24-bit one.
   static Bitmap* FromHBITMAP(HBITMAP bitmap, HPALETTE palette);
   static Bitmap* FromMemory(const BYTE* data, size_t size) { return new Bitmap(data, size); }

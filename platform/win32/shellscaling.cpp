@@ -5,6 +5,7 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/module.h"
 #include "platform/win32/monitor.h"
+#include "platform/win32/objidl.h"
 #include "platform/win32/testhooks/display_hooks.h"
 
 namespace {
@@ -12,8 +13,8 @@ std::atomic<HRESULT> g_dpiQueryResult{S_OK};
 
 const bool g_registered = [] {
   win32::RegisterBuiltinModule(L"shcore.dll", {{"GetDpiForMonitor", 0, win32::AsFarProc(&GetDpiForMonitor)}});
-  // The shell's utility library; its exports come with the parts that use them.
-  win32::RegisterBuiltinModule(L"shlwapi.dll", {});
+  // The shell's utility library; the memory stream is bound by ordinal 12.
+  win32::RegisterBuiltinModule(L"shlwapi.dll", {{"SHCreateMemStream", 12, win32::AsFarProc(&SHCreateMemStream)}});
   return true;
 }();
 }  // namespace

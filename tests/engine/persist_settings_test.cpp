@@ -62,8 +62,8 @@ TEST_F(SettingsFixture, InterfacesAndCastBack) {
   void* other = reinterpret_cast<void*>(1);
   EXPECT_EQ(obj->QueryInterface(uuidof<IPersistInStream>(), &other), E_NOINTERFACE);
   EXPECT_EQ(other, nullptr);
-  EXPECT_EQ(persist->Load(nullptr), E_NOTIMPL);
-  EXPECT_EQ(persist->Save(nullptr), E_NOTIMPL);
+  EXPECT_EQ(persist->Load(nullptr), E_POINTER);
+  EXPECT_EQ(persist->Save(nullptr), E_POINTER);
   unk->Release();
   EXPECT_EQ(persist->Release(), 1u);
 }

@@ -70,3 +70,4 @@ TEST(ClassEntry, CommandIdsFromTheHintOrFromTheNewCommand) {
 }
 
 }  // namespace
+

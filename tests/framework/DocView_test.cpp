@@ -30,16 +30,25 @@ class TestView : public OWL::TWindow, public NUXCppEventHandler {
   ~TestView() override { --live; }
   bool CanClose() override { return allowClose; }
   void CmRun() { ++runs; }
+  void OnChanged() { ++events; }
+  bool MsgShow() {
+    ++shows;
+    return true;
+  }
 
   IDocView2* m_view;
   IDocument* m_document;
   static inline int live = 0;
   static inline int runs = 0;
+  static inline int events = 0;
+  static inline int shows = 0;
   static inline bool allowClose = true;
 };
 
 NUX_BEGIN_EVENT_TABLE(TestView)
   NUX_EV_COMMAND((ViewObjIdClass<1, &kViewGuid>::Get), CmRun),
+  NUX_EV_OBSERVER((ViewObjIdClass<2, &kViewGuid>::Get), OnChanged),
+  NUX_EV_MESSAGE((ViewObjIdClass<6, &kViewGuid>::Get), 0xFFFF, MsgShow),
 NUX_END_EVENT_TABLE();
 
 // A plot-like window that names its own view.
@@ -239,6 +248,35 @@ TEST_F(DocViewTest, AttachBuildsTheWindowInAnAliasAndCloseTakesAllDown) {
   EXPECT_EQ(view->Close(), S_OK);  // again: nothing
   EXPECT_EQ(client.closes, 1);
   EXPECT_EQ(host->Calls().size(), 1u);
+}
+
+// Observer events and messages for the view reach the window through its
+// wrapper, also for subjects the window observed before the wrapper bound it.
+TEST_F(DocViewTest, EventsAndMessagesReachTheWindowThroughTheWrapper) {
+  nuxtest::TestSubject subject;
+  auto view = NewView();
+  TestView::events = 0;
+  TestView::shows = 0;
+  HWND made = nullptr;
+  ASSERT_EQ(view->AttachClientWindow(&client, &made), S_OK);
+  TestView* window = view->GetViewWindow();
+  window->Observe(&subject);
+  EXPECT_EQ(subject.registered, (std::vector<DWORD>{ViewObjIdClass<2, &kViewGuid>::Get()}));
+  subject.Notify(ViewObjIdClass<2, &kViewGuid>::Get(), nullptr);
+  EXPECT_EQ(TestView::events, 1);
+
+  auto show = nuxtest::MakeMessage(ViewObjIdClass<6, &kViewGuid>::Get());
+  EXPECT_EQ(view->HandleMessage(show.Get()), 1);
+  EXPECT_EQ(TestView::shows, 1);
+  // The window's own not-back-to-sender message does not come back to it.
+  auto own = nuxtest::MakeMessage(ViewObjIdClass<6, &kViewGuid>::Get(), kNUXMsgNotBackToSender);
+  EXPECT_EQ(window->Send(static_cast<IMessageHandler*>(view.Get()), own.Get()), S_FALSE);
+  EXPECT_EQ(TestView::shows, 1);
+
+  window->StopObserving(&subject);
+  EXPECT_EQ(view->Close(), S_OK);
+  subject.Notify(ViewObjIdClass<2, &kViewGuid>::Get(), nullptr);
+  EXPECT_EQ(TestView::events, 1);
 }
 
 TEST_F(DocViewTest, AFailingClientCloseLeavesTheViewOpen) {

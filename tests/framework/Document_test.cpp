@@ -218,6 +218,18 @@ TEST_F(DocumentTest, MessagesGoToTheTableAndListenersBeforeTheInnerDocument) {
   EXPECT_EQ(doc->Execute(Id<4>()), S_FALSE);
 }
 
+TEST_F(DocumentTest, ItsOwnNotBackToSenderMessageGoesPastItsTable) {
+  auto doc = MakeDoc(nullptr);
+  IMessageHandler* self = static_cast<IMessageHandler*>(doc.Get());
+  EXPECT_EQ(doc->GetSenderOwner(), self);  // top level: its own owner
+  auto marked = nuxtest::MakeMessage(Id<2>(), kNUXMsgNotBackToSender);
+  EXPECT_EQ(doc->Send(self, marked.Get()), S_FALSE);
+  EXPECT_TRUE(TestDoc::calls.empty());
+  auto plain = nuxtest::MakeMessage(Id<2>());
+  EXPECT_EQ(doc->Send(self, plain.Get()), S_OK);
+  EXPECT_EQ(TestDoc::calls, std::vector<std::string>{"mine"});
+}
+
 TEST_F(DocumentTest, ObserverEventsReachTheInnerDocumentFirst) {
   auto doc = MakeDoc(nullptr);
   nuxtest::TestSubject subject;

@@ -13,6 +13,7 @@ constexpr GUID kOrderB = win32::GuidFromString("{6F1C0001-0000-4000-8000-0000000
 constexpr GUID kZero = win32::GuidFromString("{6F1C0001-0000-4000-8000-00000000A003}");
 constexpr GUID kOther1 = win32::GuidFromString("{6F1C0001-0000-4000-8000-00000000A004}");
 constexpr GUID kOther2 = win32::GuidFromString("{6F1C0001-0000-4000-8000-00000000A005}");
+constexpr GUID kHigh = win32::GuidFromString("{6F1C0001-0000-4000-8000-00000000A007}");
 constexpr GUID kRefused = win32::GuidFromString("{6F1C0001-0000-4000-8000-00000000A006}");
 
 // Calls the two getters of G in the given order, then both again.
@@ -66,6 +67,14 @@ TEST(FrameworkIds, ModuleFamiliesAndFixedIds) {
   EXPECT_EQ(DocObjIdClass<3>::Get() >> 16, DWORD(nuxtest::ClassNumberOf(GUID_OxaventDocObj)));
   EXPECT_EQ(ViewObjIdClass<4>::Get() >> 16, DWORD(nuxtest::ClassNumberOf(GUID_OxaventViewObj)));
   EXPECT_EQ(FixedIdClass<0x80050005>::Get(), 0x80050005u);
+}
+
+// Class numbers of the host's range (0x8000 and up) shift without overflow.
+TEST(FrameworkIds, HighClassNumbersPackIntoTheTopHalf) {
+  nuxtest::Library();
+  nuxtest::ForceNextClassNumber(0xFFFF);
+  EXPECT_EQ((MsgIdClass<&kHigh, 0x1234>::Get()), 0xFFFF1234u);
+  EXPECT_EQ((DocObjIdClass<0, &kHigh>::Get()), 0xFFFF0000u);
 }
 
 TEST(FrameworkIds, ARefusedClassNumberIsNotKeptAndTheNextCallAsksAgain) {

@@ -30,6 +30,7 @@ F* Hook(const char* name) {
 }
 
 inline void RefuseClassNumbers(int count) { Hook<void(int)>("NuxRefuseClassNumbers")(count); }
+inline void ForceNextClassNumber(WORD n) { Hook<void(WORD)>("NuxForceNextClassNumber")(n); }
 inline int ClassNumberRequests() { return Hook<int()>("NuxClassNumberRequests")(); }
 inline int ObserverRecords() { return Hook<int()>("NuxObserverRecordCount")(); }
 inline void SetInnerHandledCommand(DWORD id) { Hook<void(DWORD)>("NuxSetInnerHandledCommand")(id); }

@@ -193,6 +193,16 @@ TEST(EmfPicture, PlayingIntoAnotherRecordingNests) {
   DeleteEnhMetaFile(b);
 }
 
+TEST(EmfPicture, RecordingAnswersForItsReferenceDevice) {
+  HDC printer = CreateDCW(L"WINSPOOL", nullptr, nullptr, nullptr);
+  HDC rec = CreateEnhMetaFileW(printer, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetDeviceCaps(rec, TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(GetDeviceCaps(rec, LOGPIXELSX), 300);
+  DeleteDC(printer);
+  EXPECT_EQ(GetDeviceCaps(rec, LOGPIXELSX), 300);  // kept after the reference is gone
+  DeleteEnhMetaFile(CloseEnhMetaFile(rec));
+}
+
 TEST(EmfPicture, BadHandlesFailCleanly) {
   RECT r{0, 0, 1, 1};
   GdiCanvas c(2, 2);

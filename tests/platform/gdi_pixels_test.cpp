@@ -300,6 +300,46 @@ TEST(GdiPixels, TransparentBltSkipsTheKeyAndStretches) {
   EXPECT_EQ(dst.Row(3, kInk), "..##");
 }
 
+TEST(GdiPixels, StretchBltScalesAndMirrors) {
+  GdiCanvas src(2, 1), dst(4, 2);
+  SetPixel(src.dc, 0, 0, kInk);
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 2, src.dc, 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(dst.Row(0, kInk), "##..");
+  EXPECT_EQ(dst.Row(1, kInk), "##..");
+  dst.Clear(RGB(255, 255, 255));
+  StretchBlt(dst.dc, 3, 0, -4, 1, src.dc, 0, 0, 2, 1, SRCCOPY);  // mirrored: the ink lands right
+  EXPECT_EQ(dst.Row(0, kInk), "..##");
+}
+
+TEST(GdiPixels, PolygonAndRoundRectStayInsideTheirBox) {
+  GdiCanvas c(10, 10);
+  Selected pen(c.dc, CreatePen(PS_SOLID, 1, kInk));
+  Selected brush(c.dc, CreateSolidBrush(kInk));
+  POINT tri[3] = {{1, 1}, {7, 1}, {1, 7}};
+  ASSERT_TRUE(Polygon(c.dc, tri, 3));
+  EXPECT_EQ(c.At(2, 2), kInk);
+  EXPECT_EQ(c.At(7, 7), RGB(255, 255, 255));
+  c.Clear(RGB(255, 255, 255));
+  RoundRect(c.dc, 1, 1, 9, 9, 4, 4);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(c.At(9, i), RGB(255, 255, 255));
+    EXPECT_EQ(c.At(i, 9), RGB(255, 255, 255));
+  }
+  EXPECT_EQ(c.At(1, 1), RGB(255, 255, 255));  // rounded corner
+  EXPECT_EQ(c.At(5, 1), kInk);
+  EXPECT_EQ(c.At(8, 5), kInk);
+  // PolyPolyline draws each part; a part of one point fails the call.
+  c.Clear(RGB(255, 255, 255));
+  POINT pts[4] = {{0, 0}, {3, 0}, {0, 5}, {3, 5}};
+  DWORD counts[2] = {2, 2};
+  EXPECT_TRUE(PolyPolyline(c.dc, pts, counts, 2));
+  EXPECT_EQ(c.Row(0, kInk), "###.......");
+  EXPECT_EQ(c.Row(5, kInk), "###.......");
+  DWORD bad[2] = {1, 3};
+  EXPECT_FALSE(PolyPolyline(c.dc, pts, bad, 2));
+}
+
 TEST(GdiPixels, RegionsCombineCompareAndFill) {
   HRGN a = CreateRectRgn(0, 0, 4, 4), b = CreateRectRgn(2, 2, 6, 6), r = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(CombineRgn(r, a, b, RGN_AND), SIMPLEREGION);

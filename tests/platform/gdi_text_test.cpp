@@ -111,6 +111,8 @@ TEST(GdiText, DrawTextCalcRectTable) {
       {L"a\t\tb", DT_EXPANDTABS | DT_TABSTOP | (2 << 8), 500, 4 * ave + t.Width(L"b"), h},
       {L"a\tb", 0, 500, t.Width(L"ab"), h},
       {L"", 0, 500, 0, h},
+      {L"abcdefghij", DT_WORDBREAK, 10, t.Width(L"abcdefghij"), h},  // one word stays whole
+      {L"ab abcdefghij", DT_WORDBREAK, 10, t.Width(L"abcdefghij"), 2 * h},
   };
   for (const Case& k : cases) {
     RECT r{10, 20, 10 + k.width, 30};
@@ -214,6 +216,41 @@ TEST(GdiText, HorizontalAlignmentClippingAndPrefixUnderline) {
   t.Clear(RGB(255, 255, 255));
   DrawTextW(t.dc, L"a&bc", -1, &r, DT_SINGLELINE | DT_HIDEPREFIX);
   EXPECT_NE(t.At(ax + 1, y), RGB(255, 0, 0));
+}
+
+TEST(GdiText, EditControlBreaksLongWords) {
+  TextCanvas t;
+  int w = t.Width(L"abcdefghij");
+  RECT r{0, 0, w / 2, 0};
+  int height = DrawTextW(t.dc, L"abcdefghij", -1, &r, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT);
+  EXPECT_GE(height, 2 * t.tm.tmHeight);
+  EXPECT_LE(r.right, w / 2);
+}
+
+TEST(GdiText, EscapementTurnsTheText) {
+  GdiCanvas c(80, 80);
+  Selected f(c.dc, CreateFontW(-14, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
+  SetBkMode(c.dc, TRANSPARENT);
+  TextOutW(c.dc, 30, 70, L"Vertical", 8);
+  RECT ink = Ink(c);
+  ASSERT_GT(ink.right, ink.left);
+  EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
+  EXPECT_LE(ink.bottom, 71);
+}
+
+TEST(GdiText, RecordingDcMeasuresLikeTheScreen) {
+  HDC rec = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  TextCanvas t;
+  Selected f(rec, MakeFont(L"Arial", -13));
+  SIZE a, b;
+  GetTextExtentPoint32W(rec, L"Oxygen", 6, &a);
+  GetTextExtentPoint32W(t.dc, L"Oxygen", 6, &b);
+  EXPECT_EQ(a.cx, b.cx);
+  EXPECT_EQ(a.cy, b.cy);
+  RECT r{0, 0, 500, 0};
+  EXPECT_EQ(DrawTextW(rec, L"Oxygen", -1, &r, DT_CALCRECT | DT_SINGLELINE), b.cy);
+  SelectObject(rec, GetStockObject(SYSTEM_FONT));
+  DeleteEnhMetaFile(CloseEnhMetaFile(rec));
 }
 
 TEST(GdiText, EndEllipsisFitsTheRectangle) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/win32/gdiplus.h"
+#include "platform/win32/gdisurface.h"
 #include "tests/platform/gdi_fixture.h"
 
 namespace {
@@ -140,6 +141,44 @@ TEST_F(GdiplusTest, FillRectangleAndImagesOnImages) {
   EXPECT_EQ(GetBValue(blend), 255);
 }
 
+TEST_F(GdiplusTest, RecordedAndPreviewedLikeGdi) {
+  auto scene = [](HDC dc) {
+    SetViewportOrgEx(dc, 2, 1, nullptr);
+    Graphics g(dc);
+    SolidBrush red(Color(255, 200, 0, 0)), veil(Color(128, 0, 0, 255));
+    g.FillRectangle(&red, 1, 1, 6, 4);
+    g.FillRectangle(&veil, 4, 2, 6, 4);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+  };
+  GdiCanvas direct(16, 10), played(16, 10);
+  scene(direct.dc);
+  RECT frame{0, 0, 423, 265};  // 16 x 10 pixels
+  HDC rec = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+  scene(rec);
+  HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  RECT all{0, 0, 16, 10};
+  PlayEnhMetaFile(played.dc, emf, &all);
+  DeleteEnhMetaFile(emf);
+  EXPECT_EQ(played.At(3, 2), direct.At(3, 2));
+  EXPECT_EQ(played.At(7, 4), direct.At(7, 4));
+  EXPECT_EQ(played.At(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(direct.At(3, 2), RGB(200, 0, 0));
+  // On a preview a printer inch of GDI+ fill lands on a preview inch.
+  HDC printer = CreateDCW(L"WINSPOOL", nullptr, nullptr, nullptr);
+  GdiCanvas screen(200, 200);
+  HDC preview = win32::gdi::CreatePreviewDC(screen.dc, printer);
+  {
+    Graphics g(preview);
+    SolidBrush ink(Color(255, 0, 0, 0));
+    g.FillRectangle(&ink, 300, 300, 300, 300);
+  }
+  EXPECT_EQ(screen.At(96, 96), RGB(0, 0, 0));
+  EXPECT_EQ(screen.At(191, 191), RGB(0, 0, 0));
+  EXPECT_EQ(screen.At(192, 100), RGB(255, 255, 255));
+  DeleteDC(preview);
+  DeleteDC(printer);
+}
+
 TEST_F(GdiplusTest, DecodesPngAndRendersSvg) {
   // A PNG written by Cairo, read back through the memory constructor.
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
@@ -179,6 +218,93 @@ TEST_F(GdiplusTest, DecodesPngAndRendersSvg) {
   EXPECT_EQ(px.GetA(), 0);
   EXPECT_EQ(RenderSvgBitmap(reinterpret_cast<const BYTE*>(svg), sizeof svg - 1, 0, 16), nullptr);
   EXPECT_EQ(RenderSvgBitmap(junk, sizeof junk, 4, 4), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Gdiplus;
+
+std::vector<BYTE> TinyPng() {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgba(cr, 1, 0, 0, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::vector<BYTE> png;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* c, const unsigned char* d, unsigned int n) {
+        auto* v = static_cast<std::vector<BYTE>*>(c);
+        v->insert(v->end(), d, d + n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(s);
+  return png;
+}
+
+TEST(GdiplusStreams, BitmapsFromGlobalBlockAndMemoryStreams) {
+  std::vector<BYTE> png = TinyPng();
+  // A movable block holding a copy, a stream that leaves the block alone.
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, png.size());
+  std::memcpy(GlobalLock(block), png.data(), png.size());
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(block, FALSE, &s), S_OK);
+  {
+    Bitmap b(s);
+    EXPECT_EQ(b.GetLastStatus(), Ok);
+    EXPECT_EQ(b.GetWidth(), 2u);
+  }
+  EXPECT_EQ(s->Release(), 0u);
+  EXPECT_EQ(GlobalSize(block), png.size());  // still there
+  GlobalUnlock(block);
+  EXPECT_EQ(GlobalFree(block), nullptr);
+
+  IStream* m = SHCreateMemStream(png.data(), (UINT)png.size());
+  ASSERT_NE(m, nullptr);
+  ULONG written = 1;
+  EXPECT_NE(m->Write("x", 1, &written), S_OK);  // read-only
+  EXPECT_EQ(written, 0u);
+  std::unique_ptr<Bitmap> b(Bitmap::FromStream(m));
+  EXPECT_EQ(b->GetLastStatus(), Ok);
+  Color px;
+  b->GetPixel(1, 1, &px);
+  EXPECT_EQ(px.GetValue(), 0xFFFF0000u);
+  m->Release();
+  // A stream of junk gives no bitmap.
+  const BYTE junk[] = {1, 2, 3};
+  IStream* j = SHCreateMemStream(junk, sizeof junk);
+  Bitmap bad(j);
+  EXPECT_NE(bad.GetLastStatus(), Ok);
+  j->Release();
+}
+
+TEST(GdiplusStreams, GlobalStreamGrowsAndSeeks) {
+  IStream* s = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &s), S_OK);
+  ULONG n = 0;
+  ASSERT_EQ(s->Write("abcdef", 6, &n), S_OK);
+  EXPECT_EQ(n, 6u);
+  LARGE_INTEGER to{};
+  to.QuadPart = 2;
+  ULARGE_INTEGER pos{};
+  ASSERT_EQ(s->Seek(to, STREAM_SEEK_SET, &pos), S_OK);
+  char buf[8] = {};
+  EXPECT_EQ(s->Read(buf, 8, &n), S_FALSE);  // short read at the end
+  EXPECT_EQ(n, 4u);
+  EXPECT_STREQ(buf, "cdef");
+  to.QuadPart = -10;
+  EXPECT_NE(s->Seek(to, STREAM_SEEK_CUR, nullptr), S_OK);
+  HGLOBAL h = nullptr;
+  ASSERT_EQ(GetHGlobalFromStream(s, &h), S_OK);
+  EXPECT_EQ(GlobalSize(h), 6u);
+  STATSTG st{};
+  s->Stat(&st, STATFLAG_NONAME);
+  EXPECT_EQ(st.cbSize.QuadPart, 6u);
+  EXPECT_EQ(s->Release(), 0u);  // frees the block
+  EXPECT_EQ(GlobalSize(h), 0u);
 }
 
 }  // namespace

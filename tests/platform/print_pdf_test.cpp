@@ -128,6 +128,20 @@ TEST_F(PrintTest, PreviewScalesAPrinterPage) {
   GetTextExtentPoint32W(preview, L"Oxygen uptake", 13, &sa);
   GetTextExtentPoint32W(printer, L"Oxygen uptake", 13, &sb);
   EXPECT_EQ(sa.cx, sb.cx);
+  // Text is laid out as on the printer and lands scaled.
+  const wchar_t* para = L"Oxygen uptake and carbon dioxide output, breath by breath";
+  RECT pr{0, 0, 1200, 0}, vr{0, 0, 1200, 0};
+  int ph = DrawTextW(printer, para, -1, &pr, DT_WORDBREAK | DT_CALCRECT);
+  int vh = DrawTextW(preview, para, -1, &vr, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(ph, vh);
+  EXPECT_EQ(pr.right, vr.right);
+  screen.Clear(RGB(255, 255, 255));
+  SetBkMode(preview, OPAQUE);
+  SetBkColor(preview, RGB(0, 0, 255));
+  RECT box{300, 300, 1500, 900};
+  DrawTextW(preview, L"Peak", -1, &box, DT_SINGLELINE);
+  EXPECT_EQ(screen.At(96, 96), RGB(0, 0, 255));  // the cell's corner at a printer inch
+  EXPECT_EQ(screen.At(95, 96), RGB(255, 255, 255));
   SelectObject(preview, o1);
   SelectObject(printer, o2);
   DeleteObject(f);

@@ -1,0 +1,436 @@
+#include "engine/COxaventDoc.h"
+
+#include <climits>
+
+#include "engine/ModuleMessage.h"
+#include "engine/OxaventMsgHandler.h"
+#include "framework/ComEntry.h"
+#include "framework/FrameworkIds.h"
+#include "framework/MessageCreator.h"
+#include "platform/host/TarvikDocEvents.h"
+#include "platform/win32/messagebox.h"
+#include "resources/resource.h"
+
+namespace Oxavent {
+
+namespace {
+
+using ResultsChanged = DocObjIdClass<0>;
+using SettingsClassId = DocObjIdClass<1>;
+using ResultTableClassId = DocObjIdClass<2>;
+template <DWORD N>
+using HostDocEvent = HostIdClass<&kHostDocEvent, N>;
+using ChannelUnitsChanged = HostIdClass<&kHostChannelEvent, 6>;
+
+// The flags of the enumerators the calculation reads.
+constexpr DWORD kEnumFlags = 0xC0001000;
+
+template <class I>
+ReleaseInterfacePtr<I> Query(IUnknown* object) {
+  ReleaseInterfacePtr<I> out;
+  if (object) object->QueryInterface(uuidof<I>(), reinterpret_cast<void**>(out.Out()));
+  return out;
+}
+
+// A column text as the table takes it (borrowed for the call).
+void SetColumn(ITabulatedData* table, ITabulatedSettings* tableSettings, int column, const wchar_t* name,
+               const wchar_t* units, LONGLONG tag) {
+  if (name) {
+    WYK::String n(name);
+    table->SetColumnName(column, n.Rep());
+  }
+  if (units) {
+    WYK::String u(units);
+    table->SetColumnUnits(column, u.Rep());
+  }
+  if (tableSettings) tableSettings->SetColumnTag(column, tag);
+}
+
+// Enumerators of one calculation, released together.
+struct RunEnumerators {
+  ReleaseInterfacePtr<IEnumFloatEx> flow, o2, co2, temperature;
+
+  void Open(const ChannelHost& host, const ChannelSettings& channels, RecordPosition start, int end) {
+    flow.Attach(host.CreateEnumerator(channels.flowChannel, start, end));
+    o2.Attach(host.CreateEnumerator(channels.o2Channel, start, end));
+    co2.Attach(host.CreateEnumerator(channels.co2Channel, start, end));
+    if (channels.temperatureChannel != -1)
+      temperature.Attach(host.CreateEnumerator(channels.temperatureChannel, start, end));
+  }
+};
+
+}  // namespace
+
+NUX_BEGIN_EVENT_TABLE(COxaventDoc)
+  NUX_EV_OBSERVER(HostDocEvent<0>::Get, OnDocumentChanged),
+  NUX_EV_OBSERVER(HostDocEvent<4>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<6>::Get, OnChannelChanged),
+  NUX_EV_OBSERVER(HostDocEvent<9>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<10>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<11>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<12>::Get, OnObjectChanged),
+  NUX_EV_OBSERVER(HostDocEvent<35>::Get, OnRangeChanged),
+NUX_END_EVENT_TABLE();
+
+COxaventDoc::COxaventDoc(IUnknown* parent, IUnknown* classObject, DWORD flags)
+    : TarvikChildDocument(parent, classObject, flags) {
+  // Inner parts take and drop references on this object while it is made.
+  InternalAddRef();
+
+  GUILib::CTabulatedData* table = new GUILib::CTabulatedData(int(ResultTableClassId::Get()));
+  resultTable = table;
+
+  if (ITarvikObjectStore* store = GetObjectStore()) {
+    ReleaseInterfacePtr<IMessage> key;
+    if (SUCCEEDED(MakeObjectKey(SettingsClassId::Get(), key.Out())) && key) {
+      ReleaseInterfacePtr<IPersistObject> found;
+      if (SUCCEEDED(store->FindObject(key.Get(), found.Out())) && found) {
+        ReleaseInterfacePtr<IOxaventSettings> own = Query<IOxaventSettings>(found.Get());
+        if (own) {
+          settings = PersistSettings::FromInterface(own.Get());
+          settingsFromFile = true;
+        }
+      }
+    }
+  }
+  if (!settings) {
+    PersistSettings* made = nullptr;
+    if (SUCCEEDED(PersistSettings::Create(&made))) settings.Attach(made);
+  }
+  if (settings) openingCopy = settings->Record();
+
+  if (IDocument* parentDocument = GetParentDocument()) {
+    if (ReleaseInterfacePtr<ITarvikDataObservers> sinks = Query<ITarvikDataObservers>(parentDocument))
+      sinks->AddSink(static_cast<IOnlineDataSink*>(this));
+  }
+
+  if (ITarvikDocument* document = GetTarvikDocument()) {
+    hookRegistry = Query<IMessageHookRegistry>(document);
+    ReleaseInterfacePtr<IOxaventSettings> readable =
+        settings ? Query<IOxaventSettings>(static_cast<IPersistObject*>(settings.Get()))
+                 : ReleaseInterfacePtr<IOxaventSettings>();
+    if (SUCCEEDED(OxaventMsgHandler::Create(document, readable.Get(), msgHandler.Out())) && hookRegistry)
+      hookRegistry->AddHook(msgHandler.Get());
+  }
+
+  if (IDocument* hostDocument = GetHostDocument()) hostDocument->GetWindowHandle(&hostWindow);
+
+  BuildResultTable(true);
+  InternalRelease();
+}
+
+COxaventDoc::~COxaventDoc() {
+  msgHandler.Release();
+  hookRegistry.Release();
+  settings.Release();
+  resultTable.Release();
+  plotViews.clear();
+}
+
+void* COxaventDoc::FindOwnInterface(REFIID riid) {
+  if (IsEqualIID(riid, uuidof<IOxaventChildDoc>())) return static_cast<IOxaventChildDoc*>(this);
+  if (IsEqualIID(riid, uuidof<IOnlineDataSink>())) return static_cast<IOnlineDataSink*>(this);
+  return TarvikChildDocument::FindOwnInterface(riid);
+}
+
+ChannelHost COxaventDoc::Host() {
+  return ChannelHost{GetTarvikDocument(), TarvikChildDocument::GetRecordData(), GetSelection(), GetChannelInfo()};
+}
+
+void COxaventDoc::ForgetSink() {
+  if (IDocument* parentDocument = GetParentDocument()) {
+    if (ReleaseInterfacePtr<ITarvikDataObservers> sinks = Query<ITarvikDataObservers>(parentDocument))
+      sinks->RemoveSink(static_cast<IOnlineDataSink*>(this));
+  }
+}
+
+HRESULT COxaventDoc::Detach() {
+  return WYKCOM::GuardHResult([&] {
+    ForgetSink();
+    if (hookRegistry && msgHandler) hookRegistry->RemoveHook(msgHandler.Get());
+    hookRegistry.Release();
+    resultTable.Release();
+    settings.Release();
+    return TarvikChildDocument::Detach();
+  });
+}
+
+// --- channel checks ---
+
+bool COxaventDoc::DetectChannels(ChannelSettings& channels, bool useSelection) {
+  return Oxavent::DetectChannels(Host(), channels, useSelection);
+}
+
+bool COxaventDoc::CheckChannelsAvailable(const ChannelSettings& channels, bool flowRequired, bool online,
+                                         IWYKString** text) {
+  return Oxavent::CheckChannelsAvailable(Host(), channels, flowRequired, online, text);
+}
+
+bool COxaventDoc::CheckChannelUnits(const ChannelSettings& channels, const EnvironmentSettings& environment,
+                                    bool useSelection, bool checkFlow) {
+  return Oxavent::CheckChannelUnits(Host(), channels, environment, useSelection, checkFlow, &calcTemperatureUnit);
+}
+
+// --- the result table ---
+
+void COxaventDoc::BuildResultTable(bool notify) {
+  if (resultTable && settings) {
+    GUILib::CTabulatedData* table = resultTable.Get();
+    ITabulatedData* data = static_cast<ITabulatedData*>(table);
+    ITabulatedSettings* tableSettings = static_cast<ITabulatedSettings*>(table);
+    tableSettings->SetSourceObject(GetRecording());
+    data->SetColumnCount(8);
+    const OxaventSettingsRecord& r = settings->Record();
+    const ChannelSettings& c = r.channels;
+    const bool perKg = r.relativeToWeight;
+    SetColumn(data, tableSettings, RowNumber, nullptr, nullptr, -1);
+    SetColumn(data, tableSettings, Time, L"Time", L"s", -1);
+    SetColumn(data, tableSettings, VE, kVEColumnName, kVEUnits, c.flowChannel);
+    SetColumn(data, tableSettings, VO2, kVO2ColumnName, perKg ? kVO2PerKgUnits : kVO2Units, c.o2Channel);
+    SetColumn(data, tableSettings, VCO2, kVCO2ColumnName, perKg ? kVCO2PerKgUnits : kVCO2Units, c.co2Channel);
+    SetColumn(data, tableSettings, RER, kRERColumnName, L"", c.flowChannel);
+    SetColumn(data, tableSettings, REE, kREEColumnName, kREEUnits, c.flowChannel);
+    SetColumn(data, tableSettings, MET, kMETColumnName, L"", c.flowChannel);
+  }
+  if (notify) NotifyResultsChanged();
+}
+
+void COxaventDoc::NotifyResultsChanged() { NotifyObservers(ResultsChanged::Get(), nullptr); }
+
+// --- offline calculation ---
+
+void COxaventDoc::Calculate() {
+  if (!Enabled()) return;
+  OxaventSettingsRecord& r = settings->Record();
+  ReleaseInterfacePtr<GUILib::CTabulatedData> table(resultTable.Get());
+  ITabulatedSettings* tableSettings = static_cast<ITabulatedSettings*>(table.Get());
+  ITarvikSelection* selection = GetSelection();
+  RecordPosition start{INT_MAX, INT_MAX};
+  RecordPosition end{INT_MAX, INT_MAX};
+
+  SHORT has = 0;
+  if (selection) selection->HasSelection(&has);
+  if (!has) {
+    if (selection) selection->GetSelection(&start, &end);
+    if (tableSettings) tableSettings->SetSourceRange(&start, &end.offset);
+    BuildResultTable(false);
+  } else {
+    selection->GetSelection(&start, &end);
+    if (start.block != end.block) {
+      ShowModuleMessage(LoadModuleString(IDS_SELECTION_BLOCKS), MB_ICONEXCLAMATION | MB_OK);
+      start = RecordPosition{0, end.block};
+    }
+    if (r.channels.channelSetup == Automatic) DetectChannels(r.channels, true);
+    CheckChannelUnits(r.channels, r.environment, true, true);
+
+    RunEnumerators enums;
+    enums.Open(Host(), r.channels, start, end.offset);
+    double dt = 0;
+    if (IRecordData* data = TarvikChildDocument::GetRecordData()) data->GetBlockSampleInterval(0, start.block, &dt);
+    const double startTime = start.offset * dt;
+    const double avg = r.averagingTime;
+
+    if (tableSettings) tableSettings->SetSourceRange(&start, &end.offset);
+    BuildResultTable(false);
+
+    ReleaseInterfacePtr<IOxaventSettings> readable = Query<IOxaventSettings>(static_cast<IPersistObject*>(settings.Get()));
+    processor.SetSettings(readable.Get(), calcTemperatureUnit);
+    processor.SetTable(static_cast<ITabulatedData*>(table.Get()));
+    if (processor.Reset(startTime, dt, avg, enums.flow.Get(), enums.o2.Get(), enums.co2.Get(),
+                        enums.temperature.Get()))
+      processor.Process();
+    processor.EndRun();
+  }
+  r.recalculationNeeded = false;
+  NotifyResultsChanged();
+}
+
+// --- host document events ---
+
+void COxaventDoc::OnDocumentChanged() {
+  if (!onlinePrepared) Calculate();
+}
+
+void COxaventDoc::OnChannelChanged(int channel) {
+  if (!settings) return;
+  const ChannelSettings& c = settings->Record().channels;
+  if (channel == c.flowChannel || channel == c.o2Channel || channel == c.co2Channel ||
+      channel == c.temperatureChannel)
+    Calculate();
+}
+
+void COxaventDoc::OnRangeChanged(void*, LONGLONG from, LONGLONG to) {
+  if (from != to) Calculate();
+}
+
+void COxaventDoc::OnObjectChanged(void* object) {
+  if (!Enabled() || !object) return;
+  auto* changed = static_cast<ITarvikChangedObject*>(object);
+  int id = 0;
+  changed->GetId(&id);
+  if (DWORD(id) == ChannelUnitsChanged::Get() && id != 0) {
+    OxaventSettingsRecord& r = settings->Record();
+    CheckChannelUnits(r.channels, r.environment, true, true);
+  }
+}
+
+// --- IOxaventChildDoc ---
+
+HRESULT COxaventDoc::IsSampling(VARIANT_BOOL* out) {
+  if (out) *out = sampling ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT COxaventDoc::HasSelection(SHORT* has) {
+  return WYKCOM::GuardHResult([&] {
+    if (!has) return S_OK;
+    *has = 0;
+    if (ITarvikSelection* selection = GetSelection()) selection->HasSelection(has);
+    return S_OK;
+  });
+}
+
+HRESULT COxaventDoc::GetTabulatedData(ITabulatedData** table) {
+  if (!table) return S_OK;
+  *table = resultTable ? static_cast<ITabulatedData*>(resultTable.Get()) : nullptr;
+  if (*table) (*table)->AddRef();
+  return S_OK;
+}
+
+HRESULT COxaventDoc::GetRecordData(IRecordData** data) {
+  if (!data) return S_OK;
+  *data = nullptr;
+  if (resultTable) resultTable->QueryInterface(uuidof<IRecordData>(), reinterpret_cast<void**>(data));
+  return S_OK;
+}
+
+HRESULT COxaventDoc::GetSettings(IOxaventSettings** out) {
+  if (!out) return S_OK;
+  *out = nullptr;
+  if (settings) settings->QueryInterface(uuidof<IOxaventSettings>(), reinterpret_cast<void**>(out));
+  return S_OK;
+}
+
+HRESULT COxaventDoc::GetReserved(LONG_PTR* value) {
+  if (value) *value = 0;
+  return E_NOTIMPL;
+}
+
+// --- IOnlineDataSink ---
+
+HRESULT COxaventDoc::CheckStart(IWYKString** refusal, VARIANT_BOOL* answer) {
+  return WYKCOM::GuardHResult([&] {
+    if (!Enabled()) return S_OK;
+    OxaventSettingsRecord& r = settings->Record();
+    if (r.channels.channelSetup == Automatic) DetectChannels(r.channels, false);
+    const bool ok = CheckChannelsAvailable(r.channels, !calibrating, true, refusal);
+    if (answer) *answer = ok ? VARIANT_TRUE : VARIANT_FALSE;
+    if (ok) CheckChannelUnits(r.channels, r.environment, false, !calibrating);
+    return S_OK;
+  });
+}
+
+HRESULT COxaventDoc::BeforeStartSampling(ULONG value) {
+  return WYKCOM::GuardHResult([&] {
+    onlinePrepared = true;
+    if (Enabled())
+      if (ITarvikSelection* selection = GetSelection()) selection->OnSamplingStarts();
+    IOnlineDataSink* sink = TableSink();
+    return sink ? sink->BeforeStartSampling(value) : S_OK;
+  });
+}
+
+HRESULT COxaventDoc::StartSampling(ULONG value, void* context, double time, SamplingStartRecord record, void* extra,
+                                   int count, SHORT option) {
+  return WYKCOM::GuardHResult([&] {
+    sampling = true;
+    newSampleCount = 0;
+    if (Enabled() && resultTable) {
+      const OxaventSettingsRecord& r = settings->Record();
+      const ChannelHost host = Host();
+      int block = 0;
+      if (IRecordData* data = TarvikChildDocument::GetRecordData()) data->GetLastBlock(0, &block);
+      RunEnumerators enums;
+      enums.Open(host, r.channels, RecordPosition{0, block}, INT_MAX);
+      double dt = 0;
+      ITarvikRecording* recording = GetRecording();
+      if (recording && host.IsHostChannel(r.channels.flowChannel))
+        recording->GetChannelSampleInterval(kEnumFlags, kRecordingBlock, r.channels.flowChannel, &dt);
+      const double avg = r.averagingTime;
+      int current = 0;
+      if (recording) recording->GetCurrentBlock(&current);
+      BuildResultTable(true);
+      const RecordPosition rangeStart{newSampleCount, current};
+      const int rangeEnd = INT_MAX;
+      static_cast<ITabulatedSettings*>(resultTable.Get())->SetSourceRange(&rangeStart, &rangeEnd);
+      ReleaseInterfacePtr<IOxaventSettings> readable =
+          Query<IOxaventSettings>(static_cast<IPersistObject*>(settings.Get()));
+      processor.SetSettings(readable.Get(), calcTemperatureUnit);
+      processor.SetTable(static_cast<ITabulatedData*>(resultTable.Get()));
+      processor.Reset(0.0, dt, avg, enums.flow.Get(), enums.o2.Get(), enums.co2.Get(), enums.temperature.Get());
+    }
+    if (IOnlineDataSink* sink = TableSink()) sink->StartSampling(value, context, time, record, extra, count, option);
+    return S_OK;
+  });
+}
+
+HRESULT COxaventDoc::NewData(int sampleCount) {
+  return WYKCOM::GuardHResult([&] {
+    newSampleCount += sampleCount;
+    if (Enabled()) processor.Process();
+    if (IOnlineDataSink* sink = TableSink()) sink->NewData(sampleCount);
+    return S_OK;
+  });
+}
+
+HRESULT COxaventDoc::StopSampling(ULONG value, int* flags) {
+  return WYKCOM::GuardHResult([&] {
+    NewData(0);
+    if (Enabled()) processor.EndRun();
+    if (IOnlineDataSink* sink = TableSink()) sink->StopSampling(value, flags);
+    sampling = false;
+    return S_OK;
+  });
+}
+
+HRESULT COxaventDoc::AfterStopSampling(SHORT value) {
+  return WYKCOM::GuardHResult([&] {
+    onlinePrepared = false;
+    IOnlineDataSink* sink = TableSink();
+    return sink ? sink->AfterStopSampling(value) : S_OK;
+  });
+}
+
+HRESULT COxaventDoc::SamplingNotice(ULONG value, void* data) {
+  return WYKCOM::GuardHResult([&] {
+    IOnlineDataSink* sink = TableSink();
+    return sink ? sink->SamplingNotice(value, data) : S_OK;
+  });
+}
+
+HRESULT COxaventDoc::SetSinkContext(void* context) {
+  return WYKCOM::GuardHResult([&] {
+    if (IOnlineDataSink* sink = TableSink()) sink->SetSinkContext(context);
+    return S_OK;
+  });
+}
+
+HRESULT COxaventDoc::GetSinkFlags(int* flags) {
+  return WYKCOM::GuardHResult([&] {
+    IOnlineDataSink* sink = TableSink();
+    return sink ? sink->GetSinkFlags(flags) : S_OK;
+  });
+}
+
+HRESULT COxaventDoc::GetSinkLevel(ULONG a, ULONG b, ULONG c, int* level) {
+  return WYKCOM::GuardHResult([&] {
+    if (!Enabled()) {
+      if (level) *level = INT_MIN;
+      return S_OK;
+    }
+    IOnlineDataSink* sink = TableSink();
+    return sink ? sink->GetSinkLevel(a, b, c, level) : S_OK;
+  });
+}
+
+}  // namespace Oxavent

@@ -1,0 +1,123 @@
+#include "host/oxhost/Run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "host/oxhost/CommandLine.h"
+#include "host/oxhost/ModuleLibrary.h"
+#include "host/oxhost/OutputFiles.h"
+#include "host/oxhost/ResultTable.h"
+#include "host/oxhost/Selection.h"
+#include "host/oxhost/Session.h"
+#include "host/services/RecordingFile.h"
+#include "host/services/host_application.h"
+
+namespace oxhost {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A failed run (exit status 1) with its message.
+class RunError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// No output may replace an input or another output.
+void CheckOutputs(const Options& o) {
+  struct Named {
+    const char* option;
+    const std::string& path;
+  };
+  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}};
+  const Named inputs[] = {{"the recording", o.recording}, {"--open", o.openDocument}};
+  for (const Named& out : outputs) {
+    if (out.path.empty()) continue;
+    for (const Named& in : inputs)
+      if (!in.path.empty() && SameFile(out.path, in.path))
+        throw UsageError(std::string(out.option) + " " + out.path + " would overwrite " + in.option);
+    std::error_code ec;
+    if (fs::is_directory(out.path, ec)) throw UsageError(std::string(out.option) + " " + out.path + " is a folder");
+  }
+  if (!o.csv.empty() && !o.saveDocument.empty() && SameFile(o.csv, o.saveDocument))
+    throw UsageError("--csv and --save name the same file");
+}
+
+// Channel numbers given on the command line must be channels of the recording.
+void CheckChannels(const SettingsOptions& s, const host::RecordingFile& file) {
+  const int count = int(file.channels.size());
+  const std::pair<const char*, const std::optional<int>&> channels[] = {{"--flow-channel", s.flowChannel},
+                                                                         {"--o2-channel", s.o2Channel},
+                                                                         {"--co2-channel", s.co2Channel},
+                                                                         {"--temperature-channel", s.temperatureChannel}};
+  for (const auto& [option, channel] : channels)
+    if (channel && *channel >= count)
+      throw UsageError(std::string(option) + " " + std::to_string(*channel + 1) + ": the recording has " +
+                       std::to_string(count) + (count == 1 ? " channel" : " channels"));
+}
+
+void CheckReadable(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw RunError(path + ": is a folder, not a host document");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw RunError(path + ": cannot open: " + std::strerror(errno));
+}
+
+int Execute(const Options& o, std::ostream& out) {
+  CheckOutputs(o);
+  const host::RecordingFile file = host::ReadRecordingFile(o.recording);
+  CheckChannels(o.settings, file);
+  Selection selection;
+  if (o.command == Command::Analyse) selection = ResolveSelection(o.selection, file);
+  if (!o.openDocument.empty()) CheckReadable(o.openDocument);
+
+  host::HostApplication application;
+  if (FAILED(application.Register())) throw RunError("cannot register the host application");
+  ModuleLibrary module(o.module.empty() ? ModuleLibrary::DefaultPath() : fs::path(o.module));
+  module.RegisterClassObjects(static_cast<IHostApplication*>(&application));
+
+  Session session(module, file);
+  if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
+  if (o.settings.Any()) session.ApplySettings(o.settings);
+  session.CreateModuleDocument();
+  const ResultTable table = o.command == Command::Analyse ? session.Analyse(selection) : session.Sample(o.chunk);
+  PrintResultTable(out, table);
+
+  OutputFiles files;
+  if (!o.csv.empty()) files.Add(o.csv, FormatCsv(table));
+  if (!o.saveDocument.empty()) {
+    const std::vector<unsigned char> bytes = session.SaveHostDocument();
+    files.Add(o.saveDocument, std::string(bytes.begin(), bytes.end()));
+  }
+  files.Commit();
+  return 0;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << UsageText();
+    return 2;
+  }
+  Options o;
+  try {
+    o = ParseCommandLine(args);
+    if (o.command == Command::Help) {
+      out << UsageText();
+      return 0;
+    }
+    return Execute(o, out);
+  } catch (const UsageError& e) {
+    err << "oxhost: " << e.what() << "\nRun 'oxhost --help' for the options.\n";
+    return 2;
+  } catch (const std::exception& e) {
+    // Recording faults name their file and line; module faults their library.
+    err << "oxhost: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace oxhost

@@ -1,0 +1,171 @@
+// Writing a recording file, and building a host recording from its content.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "host/services/RecordingFile.h"
+
+namespace host {
+
+namespace {
+
+void AppendUtf8(std::string& out, wchar_t wc) {
+  const auto c = std::uint32_t(wc);
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+void AppendQuoted(std::string& out, const std::wstring& text) {
+  out += '"';
+  for (wchar_t c : text) {
+    if (std::uint32_t(c) > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+      throw std::invalid_argument("a text holds a character that UTF-8 cannot carry");
+    switch (c) {
+      case L'"': out += "\\\""; break;
+      case L'\\': out += "\\\\"; break;
+      case L'\n': out += "\\n"; break;
+      case L'\r': out += "\\r"; break;
+      case L'\t': out += "\\t"; break;
+      case L'\0': throw std::invalid_argument("a text holds a zero character");
+      default: AppendUtf8(out, c);
+    }
+  }
+  out += '"';
+}
+
+// Shortest text that reads back as the same value.
+template <class T>
+void AppendNumber(std::string& out, T value) {
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, r.ptr);
+}
+
+void Check(const RecordingFile& content) {
+  if (content.channels.empty()) throw std::invalid_argument("a recording file needs a channel");
+  if (content.blocks.empty()) throw std::invalid_argument("a recording file needs a block");
+  for (const RecordingFileChannel& c : content.channels)
+    if (c.title.empty()) throw std::invalid_argument("a channel title is empty");
+  for (const RecordingFileBlock& b : content.blocks) {
+    if (!(b.sampleInterval > 0) || !std::isfinite(b.sampleInterval))
+      throw std::invalid_argument("a sample interval is not a positive number of seconds");
+    if (b.samples.size() != content.channels.size())
+      throw std::invalid_argument("a block does not hold one sample vector per channel");
+    for (const std::vector<float>& s : b.samples) {
+      if (s.size() != b.samples.front().size())
+        throw std::invalid_argument("the channels of a block differ in length");
+      for (float v : s)
+        if (!std::isfinite(v)) throw std::invalid_argument("a sample is not a finite number");
+    }
+  }
+  for (const RecordingFileComment& c : content.comments) {
+    if (c.block < 0 || c.block >= int(content.blocks.size()) || c.position < 0 ||
+        c.position > content.blocks[std::size_t(c.block)].Length())
+      throw std::invalid_argument("a comment lies outside its block");
+    if (c.channel < -1 || c.channel >= int(content.channels.size()))
+      throw std::invalid_argument("a comment names no channel of the recording");
+  }
+}
+
+void AppendComment(std::string& out, const RecordingFileComment& c) {
+  out += "comment ";
+  AppendQuoted(out, c.text);
+  if (c.channel >= 0) {
+    out += ' ';
+    AppendNumber(out, c.channel + 1);
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string FormatRecordingFile(const RecordingFile& content) {
+  Check(content);
+  std::vector<RecordingFileComment> comments = content.comments;
+  std::stable_sort(comments.begin(), comments.end(), [](const auto& a, const auto& b) {
+    return a.block != b.block ? a.block < b.block : a.position < b.position;
+  });
+  std::string out(kRecordingFileHeader);
+  out += '\n';
+  for (const RecordingFileChannel& c : content.channels) {
+    out += "channel ";
+    AppendQuoted(out, c.title);
+    out += ' ';
+    AppendQuoted(out, c.units);
+    out += '\n';
+  }
+  auto next = comments.cbegin();
+  for (std::size_t b = 0; b < content.blocks.size(); ++b) {
+    const RecordingFileBlock& block = content.blocks[b];
+    out += "block ";
+    AppendNumber(out, block.sampleInterval);
+    out += ' ';
+    AppendNumber(out, block.Length());
+    out += '\n';
+    for (int i = 0; i <= block.Length(); ++i) {
+      for (; next != comments.cend() && next->block == int(b) && next->position == i; ++next)
+        AppendComment(out, *next);
+      if (i == block.Length()) break;
+      for (std::size_t c = 0; c < block.samples.size(); ++c) {
+        if (c) out += ' ';
+        AppendNumber(out, block.samples[c][std::size_t(i)]);
+      }
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+void WriteRecordingFile(const std::filesystem::path& path, const RecordingFile& content) {
+  const std::string text = FormatRecordingFile(content);
+  std::filesystem::path temp = path;
+  temp += ".partial-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error(path.string() + ": cannot write: " + std::strerror(errno));
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      throw std::runtime_error(path.string() + ": cannot write");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::remove(temp.c_str());
+    throw std::runtime_error(path.string() + ": cannot write: " + ec.message());
+  }
+}
+
+ComPtr<Recording> MakeRecording(const RecordingFile& content) {
+  auto recording = ComPtr<Recording>::Adopt(Recording::Create());
+  for (const RecordingFileChannel& c : content.channels) recording->AddChannel(c.title, c.units);
+  for (const RecordingFileBlock& b : content.blocks) {
+    const int block = recording->AddBlock(b.sampleInterval);
+    for (std::size_t c = 0; c < b.samples.size(); ++c)
+      recording->AppendSamples(block, int(c), b.samples[c].data(), b.samples[c].size());
+  }
+  return recording;
+}
+
+}  // namespace host

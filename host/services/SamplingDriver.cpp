@@ -1,0 +1,108 @@
+#include "host/services/SamplingDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/services/HostString.h"
+
+namespace host {
+
+namespace {
+// Calls `call` on each registered sink, over a snapshot so that a sink may
+// leave the list during its call.
+template <class F>
+void ForEachSink(DataObservers* sinks, F call) {
+  std::vector<IOnlineDataSink*> all = sinks->Snapshot();
+  for (IOnlineDataSink* s : all) call(s);
+  DataObservers::ReleaseSnapshot(all);
+}
+}  // namespace
+
+SamplingDriver::SamplingDriver(Recording* recording, DataObservers* sinks) : recording_(recording), sinks_(sinks) {
+  recording_->AddRef();
+  sinks_->AddRef();
+}
+
+SamplingDriver::~SamplingDriver() {
+  Stop();
+  sinks_->Release();
+  recording_->Release();
+}
+
+bool SamplingDriver::Start(std::uint64_t now) {
+  if (sampling_) return false;
+  refusal_.clear();
+  bool refused = false;
+  std::vector<IOnlineDataSink*> all = sinks_->Snapshot();
+  for (IOnlineDataSink* s : all) {
+    IWYKString* text = nullptr;
+    VARIANT_BOOL answer = VARIANT_TRUE;
+    s->CheckStart(&text, &answer);
+    if (answer == VARIANT_FALSE) {
+      refusal_ = StringText(text);
+      refused = true;
+    }
+    if (text) text->Release();
+    if (refused) break;
+  }
+  DataObservers::ReleaseSnapshot(all);
+  if (refused) return false;
+
+  ForEachSink(sinks_, [](IOnlineDataSink* s) { s->BeforeStartSampling(0); });
+  block_ = recording_->AddBlock(interval_);
+  for (int c = 0; c < recording_->ChannelCount(); ++c) recording_->SetChannelSampleInterval(block_, c, interval_);
+  recording_->SetRecordingBlock(block_);
+  sampling_ = true;
+  recorded_ = 0;
+  chunks_ = 0;
+  startTime_ = now;
+  ForEachSink(sinks_, [](IOnlineDataSink* s) {
+    s->StartSampling(0, nullptr, 0.0, SamplingStartRecord{}, nullptr, 0, 0);
+  });
+  return true;
+}
+
+std::uint64_t SamplingDriver::DueOf(int chunk) const {
+  return startTime_ + std::uint64_t(std::llround(double(chunk) * chunkSize_ * interval_ * 1000.0));
+}
+
+bool SamplingDriver::NextDue(std::uint64_t& due) const {
+  if (!sampling_) return false;
+  due = DueOf(chunks_ + 1);
+  return true;
+}
+
+void SamplingDriver::AdvanceTo(std::uint64_t now) {
+  while (sampling_ && DueOf(chunks_ + 1) <= now) DeliverChunk();
+}
+
+void SamplingDriver::DeliverChunk() {
+  if (!sampling_) return;
+  int n = chunkSize_;
+  if (runLength_) n = std::min(n, runLength_ - recorded_);
+  if (n > 0) {
+    std::vector<float> values(std::size_t(n), 0.0f);
+    for (int c = 0; c < recording_->ChannelCount(); ++c) {
+      for (int i = 0; i < n; ++i) values[std::size_t(i)] = signal_ ? signal_(c, recorded_ + i) : 0.0f;
+      recording_->AppendSamples(block_, c, values.data(), values.size());
+    }
+    recorded_ += n;
+    ++chunks_;
+    ForEachSink(sinks_, [n](IOnlineDataSink* s) { s->NewData(n); });
+  }
+  if (runLength_ && recorded_ >= runLength_) Stop();
+}
+
+void SamplingDriver::Stop() {
+  if (!sampling_) return;
+  ForEachSink(sinks_, [](IOnlineDataSink* s) {
+    int flags = 0;
+    s->StopSampling(0, &flags);
+  });
+  sampling_ = false;
+  recording_->SetRecordingBlock(-1);
+  ForEachSink(sinks_, [](IOnlineDataSink* s) { s->AfterStopSampling(0); });
+}
+
+}  // namespace host

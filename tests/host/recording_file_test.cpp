@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "host/services/HostString.h"
+#include "host/services/RecordingFile.h"
+
+using host::ComPtr;
+using host::ParseRecordingFile;
+using host::RecordingFile;
+using host::RecordingFileError;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own under the temporary folder, removed afterwards.
+struct TempFolder {
+  TempFolder() {
+    path = fs::temp_directory_path() / ("oxrec-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+// Every part of the format once: a byte-order mark, CR LF endings, remarks,
+// blank lines, escapes, a non-ASCII unit, two blocks, comments with and
+// without a channel, one after the last sample.
+const char kGood[] =
+    "\xEF\xBB\xBFoxavent-recording 1\r\n"
+    "# a remark\r\n"
+    "\r\n"
+    "channel \"Flow\" \"L/s\"\r\n"
+    "channel   \"Gas \\\"A\\\" \\\\ 2\"\t\"%O2\"\n"
+    "channel \"T\" \"\xC2\xB0" "C\"\n"
+    "block 0.05 3\n"
+    "comment \"Rest\"\n"
+    "  0.5 20.9 25\n"
+    "-1.25e-1 20.8 25.5   \n"
+    "comment \"mark\\non O2\" 2\n"
+    "3 1e-45 -0\n"
+    "comment \"end\"\n"
+    "  # indented remark\n"
+    "block 1e-3 0\n"
+    "block 2 1\n"
+    "1 2 3\n";
+
+}  // namespace
+
+TEST(RecordingFile, ParsesEveryPartOfTheFormat) {
+  const RecordingFile f = ParseRecordingFile(kGood, "good.oxr");
+  ASSERT_EQ(f.channels.size(), 3u);
+  EXPECT_EQ(f.channels[0].title, L"Flow");
+  EXPECT_EQ(f.channels[0].units, L"L/s");
+  EXPECT_EQ(f.channels[1].title, L"Gas \"A\" \\ 2");
+  EXPECT_EQ(f.channels[1].units, L"%O2");
+  EXPECT_EQ(f.channels[2].units, L"\u00B0C");
+  ASSERT_EQ(f.blocks.size(), 3u);
+  EXPECT_EQ(f.blocks[0].sampleInterval, 0.05);
+  EXPECT_EQ(f.blocks[1].sampleInterval, 0.001);
+  EXPECT_EQ(f.blocks[2].sampleInterval, 2.0);
+  EXPECT_EQ(f.blocks[0].Length(), 3);
+  EXPECT_EQ(f.blocks[1].Length(), 0);
+  EXPECT_EQ(f.blocks[2].Length(), 1);
+  EXPECT_EQ(f.blocks[0].samples[0], (std::vector<float>{0.5f, -0.125f, 3.0f}));
+  EXPECT_EQ(f.blocks[0].samples[1], (std::vector<float>{20.9f, 20.8f, 1e-45f}));
+  EXPECT_TRUE(std::signbit(f.blocks[0].samples[2][2]));
+  ASSERT_EQ(f.comments.size(), 3u);
+  EXPECT_EQ(f.comments[0].text, L"Rest");
+  EXPECT_EQ(f.comments[0].position, 0);
+  EXPECT_EQ(f.comments[0].channel, -1);
+  EXPECT_EQ(f.comments[1].text, L"mark\non O2");
+  EXPECT_EQ(f.comments[1].position, 2);
+  EXPECT_EQ(f.comments[1].channel, 1);
+  EXPECT_EQ(f.comments[2].position, 3);
+  EXPECT_EQ(f.comments[2].block, 0);
+}
+
+TEST(RecordingFile, RecordingBuiltFromTheFileServesItsContent) {
+  const RecordingFile f = ParseRecordingFile(kGood, "good.oxr");
+  ComPtr<host::Recording> r = host::MakeRecording(f);
+  EXPECT_EQ(r->ChannelCount(), 3);
+  EXPECT_EQ(r->BlockCount(), 3);
+  IWYKString* text = nullptr;
+  ASSERT_EQ(r->GetChannelTitle(0, 1, 0, &text), S_OK);
+  EXPECT_EQ(host::StringText(text), L"Gas \"A\" \\ 2");
+  text->Release();
+  ASSERT_EQ(r->GetChannelUnits(0, 0, 2, &text), S_OK);
+  EXPECT_EQ(host::StringText(text), L"\u00B0C");
+  text->Release();
+  double interval = 0;
+  EXPECT_EQ(r->GetBlockSampleInterval(0, 2, &interval), S_OK);
+  EXPECT_EQ(interval, 2.0);
+  ASSERT_NE(r->Samples(0, 0), nullptr);
+  EXPECT_EQ(*r->Samples(0, 0), f.blocks[0].samples[0]);
+  EXPECT_EQ(r->BlockLength(1), 0);
+}
+
+// Written and read again, the content is the same to the bit, and writing it
+// once more gives the same text.
+TEST(RecordingFile, WrittenTextReadsBackExactly) {
+  RecordingFile f = ParseRecordingFile(kGood, "good.oxr");
+  f.channels[2].title = L"tab\there, cr\r, \u03BCV \U0001F600";
+  f.blocks[2].samples = {{std::numeric_limits<float>::max()},
+                         {std::numeric_limits<float>::denorm_min()},
+                         {0.1f}};
+  f.blocks[0].sampleInterval = 1.0 / 3.0;
+  const std::string text = host::FormatRecordingFile(f);
+  const RecordingFile back = ParseRecordingFile(text, "written.oxr");
+  ASSERT_EQ(back.channels.size(), f.channels.size());
+  for (std::size_t c = 0; c < f.channels.size(); ++c) {
+    EXPECT_EQ(back.channels[c].title, f.channels[c].title);
+    EXPECT_EQ(back.channels[c].units, f.channels[c].units);
+  }
+  ASSERT_EQ(back.blocks.size(), f.blocks.size());
+  for (std::size_t b = 0; b < f.blocks.size(); ++b) {
+    EXPECT_EQ(back.blocks[b].sampleInterval, f.blocks[b].sampleInterval);
+    for (std::size_t c = 0; c < f.channels.size(); ++c) {
+      const auto& x = f.blocks[b].samples[c];
+      const auto& y = back.blocks[b].samples[c];
+      ASSERT_EQ(x.size(), y.size());
+      for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(std::memcmp(&x[i], &y[i], sizeof(float)), 0) << b << " " << c << " " << i;
+    }
+  }
+  ASSERT_EQ(back.comments.size(), f.comments.size());
+  for (std::size_t i = 0; i < f.comments.size(); ++i) {
+    EXPECT_EQ(back.comments[i].text, f.comments[i].text);
+    EXPECT_EQ(back.comments[i].block, f.comments[i].block);
+    EXPECT_EQ(back.comments[i].position, f.comments[i].position);
+    EXPECT_EQ(back.comments[i].channel, f.comments[i].channel);
+  }
+  EXPECT_EQ(host::FormatRecordingFile(back), text);
+}
+
+TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
+  const std::string head = "oxavent-recording 1\nchannel \"F\" \"L/s\"\nchannel \"O\" \"%O2\"\n";
+  struct Case {
+    std::string text;
+    int line;
+    const char* message;  // a part of the message
+  };
+  const Case cases[] = {
+      {"", 0, "empty file"},
+      {"# only a remark\n\n", 0, "empty file"},
+      {"channel \"F\" \"L/s\"\n", 1, "not a recording file"},
+      {"oxavent-recording 2\n", 1, "format version \"2\" is not supported"},
+      {"oxavent-recording\n", 1, "the first line must be"},
+      {"oxavent-recording 1\n", 1, "no channel"},
+      {head, 3, "no block"},
+      {head + "block 0.1 1\n1 2\noxavent-recording 1\n", 6, "a second header line"},
+      {"oxavent-recording 1\nblock 0.1 0\n", 2, "block before any channel"},
+      {head + "block 0.1 0\nchannel \"X\" \"V\"\n", 5, "channel after the first block"},
+      {head + "channel \"X\"\n", 4, "a channel line is"},
+      {head + "channel X V\n", 4, "a channel line is"},
+      {head + "channel \"\" \"V\"\n", 4, "channel title is empty"},
+      {head + "channel \"X \"V\"\n", 4, "no space after quoted text"},
+      {head + "channel \"X\" \"V\n", 4, "without its closing"},
+      {head + "channel \"X\\q\" \"V\"\n", 4, "unknown escape \\q"},
+      {head + "chanel \"X\" \"V\"\n", 4, "unknown line \"chanel\""},
+      {head + "1 2\n", 4, "samples before the first block"},
+      {head + "comment \"x\"\n", 4, "comment before the first block"},
+      {head + "block 0.1\n", 4, "a block line is"},
+      {head + "block 0 1\n", 4, "is not above 0 seconds"},
+      {head + "block -0.1 1\n", 4, "is not above 0 seconds"},
+      {head + "block abc 1\n", 4, "sample interval \"abc\" is not a number"},
+      {head + "block 1e999 1\n", 4, "is out of range"},
+      {head + "block 0.1 -1\n", 4, "is not a whole number"},
+      {head + "block 0.1 1.5\n", 4, "is not a whole number"},
+      {head + "block 0.1 99999999999\n", 4, "is too large"},
+      {head + "block 0.1 2\n1 2\n", 5, "declares 2 samples but holds 1"},
+      {head + "block 0.1 2\n1 2\nblock 0.1 0\n", 6, "block 1 declares 2 samples but holds 1"},
+      {head + "block 0.1 1\n1 2\n3 4\n", 6, "declares 1 sample; this line is one more"},
+      {head + "block 0.1 1\n1\n", 5, "expected 2 values (one per channel), found 1"},
+      {head + "block 0.1 1\n1 2 3\n", 5, "expected 2 values (one per channel), found 3"},
+      {head + "block 0.1 1\n1 x2\n", 5, "value \"x2\" is not a number"},
+      {head + "block 0.1 1\n1 2,5\n", 5, "value \"2,5\" is not a number"},
+      {head + "block 0.1 1\n1 \"2\"\n", 5, "value \"2\" is not a number"},
+      {head + "block 0.1 1\n1 nan\n", 5, "is not a finite number"},
+      {head + "block 0.1 1\n1 -inf\n", 5, "is not a finite number"},
+      {head + "block 0.1 1\n1 1e39\n", 5, "out of the range of a sample"},
+      {head + "block 0.1 1\ncomment x\n", 5, "a comment line is"},
+      {head + "block 0.1 1\ncomment \"x\" 3\n", 5, "comment channel 3 is not a channel (1 to 2)"},
+      {head + "block 0.1 1\ncomment \"x\" 0\n", 5, "is not a channel"},
+      {head + "block 0.1 1\ncomment \"x\" 1 2\n", 5, "a comment line is"},
+      {head + "block 0.1 1\n\"1\" 2\n", 5, "not with quoted text"},
+      {head + "block 0.1 1\n1 2\xFF\n", 5, "not valid UTF-8"},
+      {head + "channel \"\xC3\" \"V\"\n", 4, "not valid UTF-8"},
+      {head + std::string("block 0.1 1\n1 2\0", 16) + "\n", 5, "zero byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseRecordingFile(c.text, "bad.oxr");
+      ADD_FAILURE() << "no error";
+    } catch (const RecordingFileError& e) {
+      EXPECT_EQ(e.File(), "bad.oxr");
+      EXPECT_EQ(e.Line(), c.line);
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+      const std::string prefix = c.line ? "bad.oxr:" + std::to_string(c.line) + ": " : "bad.oxr: ";
+      EXPECT_EQ(std::string(e.what()), prefix + e.Message());
+    }
+  }
+}
+
+TEST(RecordingFile, FilesThatCannotBeReadAreNamed) {
+  TempFolder dir;
+  const fs::path missing = dir.path / "missing.oxr";
+  try {
+    host::ReadRecordingFile(missing);
+    ADD_FAILURE() << "no error";
+  } catch (const RecordingFileError& e) {
+    EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot open: No such file or directory");
+  }
+  EXPECT_THROW(host::ReadRecordingFile(dir.path), RecordingFileError);
+
+  const fs::path good = dir.path / "good.oxr";
+  WriteAll(good, kGood);
+  EXPECT_EQ(host::ReadRecordingFile(good).blocks.size(), 3u);
+}
+
+// A write that fails, for bad content or a folder that is not there, leaves
+// what was at the path as it was and no partial file behind.
+TEST(RecordingFile, FailedWriteLeavesTheOldFile) {
+  TempFolder dir;
+  const fs::path path = dir.path / "kept.oxr";
+  WriteAll(path, "old content");
+  RecordingFile good = ParseRecordingFile(kGood, "good.oxr");
+
+  struct Case {
+    const char* what;
+    void (*spoil)(RecordingFile&);
+  };
+  const Case cases[] = {
+      {"no channel", [](RecordingFile& f) { f.channels.clear(); }},
+      {"no block", [](RecordingFile& f) { f.blocks.clear(); }},
+      {"empty title", [](RecordingFile& f) { f.channels[0].title.clear(); }},
+      {"zero interval", [](RecordingFile& f) { f.blocks[0].sampleInterval = 0; }},
+      {"NaN interval", [](RecordingFile& f) { f.blocks[0].sampleInterval = std::nan(""); }},
+      {"uneven channels", [](RecordingFile& f) { f.blocks[0].samples[1].pop_back(); }},
+      {"missing channel", [](RecordingFile& f) { f.blocks[0].samples.pop_back(); }},
+      {"NaN sample", [](RecordingFile& f) { f.blocks[0].samples[0][0] = std::nanf(""); }},
+      {"comment past the end", [](RecordingFile& f) { f.comments[0].position = 4; }},
+      {"comment in no block", [](RecordingFile& f) { f.comments[0].block = 3; }},
+      {"comment on no channel", [](RecordingFile& f) { f.comments[0].channel = 3; }},
+      {"zero character", [](RecordingFile& f) { f.comments[0].text = std::wstring(1, L'\0'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingFile bad = good;
+    c.spoil(bad);
+    EXPECT_THROW(host::WriteRecordingFile(path, bad), std::invalid_argument);
+    EXPECT_EQ(ReadAll(path), "old content");
+  }
+  EXPECT_THROW(host::WriteRecordingFile(dir.path / "no-such-folder" / "x.oxr", good), std::runtime_error);
+
+  host::WriteRecordingFile(path, good);
+  EXPECT_EQ(ReadAll(path), host::FormatRecordingFile(good));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// The example in host/README.md is a recording file as it says.
+TEST(RecordingFile, DescribedExampleReads) {
+  const std::string readme = ReadAll(fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/README.md");
+  const std::size_t section = readme.find("## Recording files");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t start = readme.find("```\n", section);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("```\n", start + 4);
+  ASSERT_NE(end, std::string::npos);
+  const RecordingFile f = ParseRecordingFile(readme.substr(start + 4, end - start - 4), "README.md");
+  ASSERT_EQ(f.channels.size(), 4u);
+  EXPECT_EQ(f.channels[3].units, L"\u00B0C");
+  ASSERT_EQ(f.blocks.size(), 1u);
+  EXPECT_EQ(f.blocks[0].Length(), 3);
+  ASSERT_EQ(f.comments.size(), 2u);
+  EXPECT_EQ(f.comments[1].channel, 1);
+  EXPECT_EQ(f.comments[1].position, 2);
+}
