@@ -2,6 +2,7 @@
 // pages, page selections, refusals and submitted printouts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,13 +104,18 @@ using Log = std::vector<std::string>;
 struct PrintServiceTest : ::testing::Test {
   void SetUp() override {
     win32::testhooks::PrintSettings settings;
-    settings.outputPath = ::testing::TempDir() + "/ox_print_service.pdf";
+    settings.outputPath = File();
     win32::testhooks::SetPrintSettings(settings);
     std::remove(settings.outputPath.c_str());
   }
   void TearDown() override {
     win32::testhooks::ResetPrintSettings();
     EXPECT_EQ(printout.refs, 1) << "the service keeps no reference after printing";
+  }
+  // One file per test: the tests may run at the same time.
+  static std::string File() {
+    return ::testing::TempDir() + "/ox_print_service_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf";
   }
   host::ComPtr<host::PrintService> service = host::ComPtr<host::PrintService>::Adopt(host::PrintService::Create());
   LoggingPrintout printout;
@@ -125,7 +131,7 @@ TEST_F(PrintServiceTest, PagesInOrderThenTheirDCsLetGo) {
   EXPECT_EQ(job.kind, 3);
   EXPECT_EQ(job.flag, 1);
   EXPECT_EQ(job.pagesPrinted, 2);
-  EXPECT_EQ(job.file, ::testing::TempDir() + "/ox_print_service.pdf");
+  EXPECT_EQ(job.file, File());
   // The printer DC is both DCs; the page is the printable area.
   EXPECT_EQ(printout.setupScreen, nullptr);  // the last set-up let go of the DCs
   EXPECT_GT(printout.setupRect.right, 0);
