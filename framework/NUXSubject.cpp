@@ -2,8 +2,17 @@
 
 #include "framework/FrameworkAccess.h"
 
+// Only a framework that is there can hold anything for this subject: the
+// service is looked up without loading the framework, which a destructor
+// must never do.
 NUXSubject::~NUXSubject() {
-  if (INUXEventService* service = GetEventService()) service->RemoveSubject(this);
+  if (WYKCOM::detail::IsShutDown()) return;
+  void* out = nullptr;
+  if (FAILED(CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<INUXEventService>(), &out)) || !out)
+    return;
+  auto* service = static_cast<INUXEventService*>(out);
+  service->RemoveSubject(this);
+  service->Release();
 }
 
 HRESULT NUXSubject::Notify(DWORD eventId, void* data) {

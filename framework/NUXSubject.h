@@ -10,7 +10,8 @@ class NUXSubject : public ISubject {
   NUXSubject() = default;
   NUXSubject(const NUXSubject&) = delete;
   NUXSubject& operator=(const NUXSubject&) = delete;
-  // Asks the event service to forget everything it holds for this subject.
+  // Asks the event service, when the framework is there, to forget everything
+  // it holds for this subject. Never loads the framework.
   virtual ~NUXSubject();
 
   // The event service's answers; E_FAIL when the service can't be had.

@@ -5,6 +5,7 @@
 
 #include "NuxHooks.h"
 #include "framework/NUXSubject.h"
+#include "tests/framework/FrameworkChild.h"
 
 namespace {
 
@@ -95,6 +96,29 @@ TEST(NUXSubject, GoingSubjectLeavesNothingBehind) {
   Source next;
   EXPECT_EQ(next.Notify(1, nullptr), S_FALSE);
   EXPECT_TRUE(listener.heard.empty());
+}
+
+// With no framework there, a subject goes without loading one (a missing
+// framework library would end the process).
+void NoFrameworkScenario() {
+  fwtest::UseFrameworkLibrary("/nonexistent/libnux.so");
+  { Source source; }
+  fwtest::Report("loads", fwtest::CountEvents(win32::testhooks::LoaderEvent::Load) +
+                      fwtest::CountEvents(win32::testhooks::LoaderEvent::LoadFailed));
+  fwtest::Report("survived", 1);
+}
+
+const fwtest::Scenario kScenarios[] = {{"no-framework", NoFrameworkScenario}};
+
+TEST(NUXSubjectChild, Run) { fwtest::RunScenarioIfChild(kScenarios); }
+
+TEST(NUXSubject, GoesWithoutLoadingTheFramework) {
+  oxtest::ChildResult r = oxtest::RunInFreshProcess("NUXSubjectChild.Run", "no-framework");
+  ASSERT_TRUE(r.exited) << r.err;
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  auto got = fwtest::Reported(r.out);
+  EXPECT_EQ(got["survived"], "1");
+  EXPECT_EQ(got["loads"], "0");
 }
 
 }  // namespace
