@@ -120,17 +120,17 @@ HRESULT PrintService::Print(INUXPrintout* printout, int flag, Job& job) {
   hr = printout->GetPageCount(&count);
   if (FAILED(hr)) return fail(hr);
 
-  for (int n = 0;; ++n) {
+  // Before each page: is the one before it the last? A printout of no pages
+  // prints none.
+  for (int n = 0; !printout->IsLastPage(n); ++n) {
     if (n >= pageLimit_) return fail(E_FAIL);
-    if (!type || !type->IsPageSkipped(n)) {
-      if (StartPage(dc.Get()) <= 0) return fail(E_FAIL);
-      hr = printout->SetupDC(&page, dc.Get(), dc.Get());
-      if (SUCCEEDED(hr)) hr = printout->PrintPage(n, &page);
-      if (FAILED(hr)) return fail(hr);
-      EndPage(dc.Get());
-      ++job.pagesPrinted;
-    }
-    if (printout->IsLastPage(n + 1)) break;
+    if (type && type->IsPageSkipped(n)) continue;
+    if (StartPage(dc.Get()) <= 0) return fail(E_FAIL);
+    hr = printout->SetupDC(&page, dc.Get(), dc.Get());
+    if (SUCCEEDED(hr)) hr = printout->PrintPage(n, &page);
+    if (FAILED(hr)) return fail(hr);
+    EndPage(dc.Get());
+    ++job.pagesPrinted;
   }
   if (EndDoc(dc.Get()) <= 0) return E_FAIL;
   job.file = win32::testhooks::LastPrintFile();

@@ -1,8 +1,9 @@
 // The host's print service: prints a printout to the printer of the print
 // settings (a PDF file). It asks the pages in ascending order from 0 without
-// skipping a number, sets up the printer DC before each page and asks after
-// each page whether it was the last; pages the printout's selection leaves out
-// are asked about but not drawn.
+// skipping a number: before page n it asks IsLastPage(n), whether the page
+// before was the last (so after each page whether it was the last), and stops
+// at the first yes; it sets up the printer DC before each page. Pages the
+// printout's selection leaves out are asked about but not drawn.
 #pragma once
 
 #include <atomic>

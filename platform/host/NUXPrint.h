@@ -25,8 +25,8 @@ struct INUXPrintout : IUnknown {
   // Once at the start of every print run.
   virtual HRESULT STDMETHODCALLTYPE BeginPrinting() = 0;
   virtual HRESULT STDMETHODCALLTYPE PrintHook1() = 0;
-  // Non-zero when no page follows the one before `page`: the service asks with
-  // the number of pages printed so far.
+  // Non-zero when no page follows the one before `page`: the service asks
+  // before each page n with n, so before the first with 0.
   virtual int STDMETHODCALLTYPE IsLastPage(int page) = 0;
   // Draws page (from 0) into rect on the DCs of the last SetupDC.
   virtual HRESULT STDMETHODCALLTYPE PrintPage(int page, const RECT* rect) = 0;

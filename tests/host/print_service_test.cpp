@@ -123,8 +123,8 @@ struct PrintServiceTest : ::testing::Test {
 
 TEST_F(PrintServiceTest, PagesInOrderThenTheirDCsLetGo) {
   EXPECT_EQ(service->PrintPrintout(&printout, 1), S_OK);
-  EXPECT_EQ(printout.log, (Log{"begin", "count", "skip? 0", "setup", "page 0", "last? 1", "skip? 1", "setup", "page 1",
-                               "last? 2", "setup none"}));
+  EXPECT_EQ(printout.log, (Log{"begin", "count", "last? 0", "skip? 0", "setup", "page 0", "last? 1", "skip? 1", "setup",
+                               "page 1", "last? 2", "setup none"}));
   ASSERT_EQ(service->Jobs().size(), 1u);
   const auto& job = service->Jobs()[0];
   EXPECT_EQ(job.name, L"Log Window");
@@ -142,14 +142,21 @@ TEST_F(PrintServiceTest, ThePrintoutSaysWhenItIsDone) {
   printout.lastAfter = 3;
   EXPECT_EQ(service->PrintPrintout(&printout, 2), S_OK);
   EXPECT_EQ(service->Jobs().back().pagesPrinted, 3);
+
+  // A printout whose count is 0 and that says so prints no page.
+  printout.lastAfter = -1;
+  printout.log.clear();
+  EXPECT_EQ(service->PrintPrintout(&printout, 1), S_OK);
+  EXPECT_EQ(service->Jobs().back().pagesPrinted, 0);
+  EXPECT_EQ(printout.log, (Log{"begin", "count", "last? 0", "setup none"}));
 }
 
 TEST_F(PrintServiceTest, SkippedPagesAreAskedAboutButNotDrawn) {
   printout.pages = 3;
   printout.skipped = {1};
   EXPECT_EQ(service->PrintPrintout(&printout, 1), S_OK);
-  EXPECT_EQ(printout.log, (Log{"begin", "count", "skip? 0", "setup", "page 0", "last? 1", "skip? 1", "last? 2",
-                               "skip? 2", "setup", "page 2", "last? 3", "setup none"}));
+  EXPECT_EQ(printout.log, (Log{"begin", "count", "last? 0", "skip? 0", "setup", "page 0", "last? 1", "skip? 1",
+                               "last? 2", "skip? 2", "setup", "page 2", "last? 3", "setup none"}));
   EXPECT_EQ(service->Jobs().back().pagesPrinted, 2);
 }
 
