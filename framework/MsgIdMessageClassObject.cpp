@@ -286,6 +286,21 @@ HRESULT MsgIdMessageClassObjectBase::QueryInterface(REFIID riid, void** ppv) {
   return S_OK;
 }
 
+ULONG MsgIdMessageClassObjectBase::Release() {
+  ULONG n = InternalRelease();
+  if (n == 0 && m_orphaned.load()) {
+    m_dwRef = ATL::kDestroyingRefCount;  // references taken while dying can't delete it again
+    delete this;
+  }
+  return n;
+}
+
+void MsgIdMessageClassObjectBase::Orphan() {
+  m_orphaned.store(true);
+  AddRef();
+  Release();  // deletes it unless someone else holds it
+}
+
 HRESULT MsgIdMessageClassObjectBase::GetId(DWORD* id) {
   if (!id) return E_POINTER;
   *id = m_id;

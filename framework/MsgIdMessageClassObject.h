@@ -5,6 +5,8 @@
 // No exception leaves an operation: each answers the failure as its HRESULT.
 #pragma once
 
+#include <atomic>
+#include <utility>
 #include <vector>
 
 #include "foundation/ComObjectRoot.h"
@@ -89,10 +91,14 @@ class MsgIdMessageClassObjectBase : public IMsgIdMessageClassObject,
                                     public MessageClassList,
                                     public CComObjectRoot {
  public:
-  // A static object: the count never deletes it.
+  // The count deletes the object only once it has been orphaned (see Orphan).
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return InternalAddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return InternalRelease(); }
+  ULONG STDMETHODCALLTYPE Release() override;
+  // At the module's static destruction: deleted now when nobody holds it, else
+  // at the last release (the framework may let go of its message classes only
+  // after the module's statics are gone).
+  void Orphan();
 
   HRESULT STDMETHODCALLTYPE GetId(DWORD* id) override;
   HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
@@ -122,6 +128,26 @@ class MsgIdMessageClassObjectBase : public IMsgIdMessageClassObject,
 
   virtual OptionalMessageValue MessageValue(const DISPPARAMS* params) = 0;
   virtual String ValueText(IMessage* message) = 0;
+
+ private:
+  std::atomic<bool> m_orphaned{false};
+};
+
+// The process-wide object of one message class: made at static construction
+// (so the objects of one file are made in the order they are defined there),
+// orphaned at static destruction.
+template <class T>
+class StaticClassObject {
+ public:
+  template <class... Args>
+  explicit StaticClassObject(Args&&... args) : m_object(new T(std::forward<Args>(args)...)) {}
+  ~StaticClassObject() { m_object->Orphan(); }
+  StaticClassObject(const StaticClassObject&) = delete;
+  StaticClassObject& operator=(const StaticClassObject&) = delete;
+  T* Get() const { return m_object; }
+
+ private:
+  T* m_object;
 };
 
 // The class of the message IdClass::Get() (fetched once, at construction).
