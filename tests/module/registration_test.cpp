@@ -14,12 +14,13 @@ struct Seen {
   Registration::Kind kind;
   std::wstring name;
   DWORD id;
+  HINSTANCE instance = nullptr;  // of a view class: the module's
 };
 
 std::vector<Seen> Describe(const std::vector<Registration>& registrations) {
   std::vector<Seen> out;
   for (const Registration& r : registrations) {
-    Seen s{r.kind, L"", 0};
+    Seen s{r.kind, L"", 0, nullptr};
     if (r.kind == Registration::MessageClass) {
       auto* m = static_cast<IMsgIdMessageClassObject*>(r.object);
       BSTR name = nullptr;
@@ -36,6 +37,9 @@ std::vector<Seen> Describe(const std::vector<Registration>& registrations) {
         int id = 0;
         view->GetClassId(&id);
         s.id = DWORD(id);
+        HINSTANCE instance = nullptr;
+        view->GetModuleInstance(&instance);
+        s.instance = instance;
         view->Release();
       } else if (SUCCEEDED(r.object->QueryInterface(uuidof<ICustomDocClass>(), reinterpret_cast<void**>(&doc))) &&
                  doc) {
@@ -89,6 +93,7 @@ TEST_F(LoadedModule, RegistersEverythingInTheFixedOrder) {
     ASSERT_LT(i, seen.size());
     EXPECT_EQ(seen[i].name, std::wstring(L"view:") + views[v]);
     EXPECT_EQ(seen[i].id, viewNumber << 16 | DWORD(3 + v));
+    EXPECT_EQ(seen[i].instance, module);
   }
   ASSERT_EQ(i + 1, seen.size());
   EXPECT_EQ(seen[i].kind, Registration::Test);
