@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/FrameworkIds.h"
+#include "platform/host/IPersistClassObject.h"
 #include "platform/win32/testhooks/module_hooks.h"
 #include "tests/module/LoadedModule.h"
 
@@ -47,6 +48,17 @@ std::vector<Seen> Describe(const std::vector<Registration>& registrations) {
         doc->GetName(&name);
         s.name = L"document:" + modtest::TakeBstr(name);
         doc->Release();
+      } else if (IPersistClassObject* persist = nullptr;
+                 SUCCEEDED(r.object->QueryInterface(uuidof<IPersistClassObject>(),
+                                                    reinterpret_cast<void**>(&persist))) &&
+                 persist) {
+        BSTR name = nullptr;
+        persist->GetName(&name);
+        s.name = L"persist:" + modtest::TakeBstr(name);
+        int id = 0;
+        persist->GetClassId(&id);
+        s.id = DWORD(id);
+        persist->Release();
       } else {
         s.name = L"class object";
       }
@@ -66,9 +78,11 @@ TEST_F(LoadedModule, RegistersEverythingInTheFixedOrder) {
   ASSERT_NE(docNumber, 0u);
 
   std::size_t i = 0;
-  // The class-object list: at most the persistence class of the settings.
-  while (i < seen.size() && seen[i].kind == Registration::ClassObject) ++i;
-  EXPECT_LE(i, 1u);
+  // The class-object list: the persistence class of the settings.
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[i].name, L"persist:struct Oxavent::PersistSettings");
+  EXPECT_EQ(seen[i].id, docNumber << 16 | 1);
+  ++i;
 
   const wchar_t* const messages[12] = {
       L"OxaventCalculate",        L"OxaventShowLogView",      L"OxaventShowVol_VO2View",
