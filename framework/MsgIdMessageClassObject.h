@@ -55,11 +55,12 @@ struct OptionalMessageValue {
   ULONGLONG Packed() const { return ULONGLONG(value) | (ULONGLONG(present ? 1 : 0) << 32); }
 };
 
-// Turns the automation arguments into the message's optional value. Throws XWYK
-// (with the call's code) when the argument cannot be copied or made a text;
-// DISP_E_BADPARAMCOUNT for named arguments or more than one positional one.
+// Turns the automation arguments into the message's optional value:
+// DISP_E_BADPARAMCOUNT without parameters, with a named argument or with more
+// than one positional one. Throws XWYK (with the call's code) when the argument
+// cannot be copied or made a text.
 struct FnDefaultGetMessageValueObj {
-  static OptionalMessageValue Get(const DISPPARAMS* params);
+  static HRESULT Get(const DISPPARAMS* params, OptionalMessageValue& value);
 };
 
 // The value text of a message: comma-separated triples (type, argument name,
@@ -126,7 +127,7 @@ class MsgIdMessageClassObjectBase : public IMsgIdMessageClassObject,
                               DWORD messageFlags, DWORD parameterCount, const String& parameterText)
       : MsgIdMessageClassObjectRootImpl(name, group, description, messageFlags, parameterCount, parameterText) {}
 
-  virtual OptionalMessageValue MessageValue(const DISPPARAMS* params) = 0;
+  virtual HRESULT MessageValue(const DISPPARAMS* params, OptionalMessageValue& value) = 0;
   virtual String ValueText(IMessage* message) = 0;
 
  private:
@@ -162,7 +163,9 @@ class MsgIdMessageClassObject : public MsgIdMessageClassObjectBase {
   }
 
  protected:
-  OptionalMessageValue MessageValue(const DISPPARAMS* params) override { return GetValue::Get(params); }
+  HRESULT MessageValue(const DISPPARAMS* params, OptionalMessageValue& value) override {
+    return GetValue::Get(params, value);
+  }
   String ValueText(IMessage* message) override { return GetText::Get(message, m_messageFlags); }
 };
 
