@@ -21,7 +21,7 @@ std::string Hex(HRESULT hr) {
 std::filesystem::path ModuleLibrary::DefaultPath() {
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::path() : self.parent_path()) / "Oxavent.dll";
+  return (ec ? std::filesystem::path() : self.parent_path()) / "oxavent.dll";
 }
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) : path_(path) {
