@@ -39,8 +39,8 @@ ModuleLibrary::~ModuleLibrary() {
   // the extension unloads (its static destructors free the framework library).
   if (HMODULE framework = GetModuleHandleW(L"Nux.dll")) {
     using ReleaseFunction = void (*)();
-    if (auto release = reinterpret_cast<ReleaseFunction>(GetProcAddress(framework, "NuxReleaseRegisteredTests")))
-      release();
+    for (const char* name : {"NuxReleaseRegisteredTests", "NuxReleaseExtensions"})
+      if (auto release = reinterpret_cast<ReleaseFunction>(GetProcAddress(framework, name))) release();
   }
   FreeLibrary(module_);
 }
