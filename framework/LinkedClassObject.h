@@ -47,51 +47,37 @@ using ClassObjectList = LinkedClassObject<ClassObjectListTag, IUnknown>;
 
 namespace WYK {
 
-// An entry of the class-object list: the class object T, made at static
-// construction, handed to the registry through a counted handle. The handle
-// (and with it T) lives until both the entry and the registry have let go, so
-// a registry that releases its objects after the module's statics are gone
-// releases a live object. The handle answers IUnknown itself and every other
-// interface through T.
-template <class T>
-class ListedClassObject final : public ClassObjectList {
+// What the registration hands the class-object registry for a static class
+// object of the list: a counted handle of its own, made with one reference.
+// The registry may release its objects only after the module's statics are
+// gone (it is freed by one of them); releasing the handle then never touches
+// the static. The handle answers IUnknown itself and every other interface
+// through the class object.
+class ClassObjectHandle final : public IUnknown {
  public:
-  ListedClassObject() : m_handle(new Handle(new T)) {}
-  ~ListedClassObject() override { m_handle->Release(); }
+  explicit ClassObjectHandle(IUnknown* classObject) : m_object(classObject) {}
+  ClassObjectHandle(const ClassObjectHandle&) = delete;
+  ClassObjectHandle& operator=(const ClassObjectHandle&) = delete;
 
-  IUnknown* GetClassObject() override { return m_handle; }
-  T* Get() const { return m_handle->Object(); }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!IsEqualIID(riid, IID_IUnknown)) return m_object->QueryInterface(riid, ppv);
+    *ppv = static_cast<IUnknown*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_refs); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    LONG n = --m_refs;
+    if (n == 0) delete this;
+    return ULONG(n);
+  }
 
  private:
-  class Handle final : public IUnknown {
-   public:
-    explicit Handle(T* object) : m_object(object) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-      if (!ppv) return E_POINTER;
-      *ppv = nullptr;
-      if (!IsEqualIID(riid, IID_IUnknown)) return m_object->QueryInterface(riid, ppv);
-      *ppv = static_cast<IUnknown*>(this);
-      AddRef();
-      return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_refs); }
-    ULONG STDMETHODCALLTYPE Release() override {
-      LONG n = --m_refs;
-      if (n == 0) delete this;
-      return ULONG(n);
-    }
-    T* Object() const { return m_object; }
-
-   private:
-    ~Handle() { delete m_object; }
-    std::atomic<LONG> m_refs{1};
-    T* m_object;
-  };
-
-  Handle* m_handle;
+  ~ClassObjectHandle() = default;
+  std::atomic<LONG> m_refs{1};
+  IUnknown* m_object;  // a static, borrowed
 };
 
 }  // namespace WYK

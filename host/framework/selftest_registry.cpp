@@ -53,12 +53,16 @@ class UnitTestRegistry final : public IUnitTestRegistry {
   UnitTestRegistry() {
     CoRegisterClassObject(CLSID_UnitTestRegistry, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
   }
+  // Tests still held here at unload belong to extensions that may be gone
+  // already (an extension's static destructors free this library): they are
+  // dropped without calling into them. They are released before that, with
+  // the framework's class objects at its shutdown, or by the host (ReleaseAll)
+  // as part of its shutdown.
   ~UnitTestRegistry() {
     if (cookie_) CoRevokeClassObject(cookie_);
-    ReleaseTests();
   }
 
-  void ReleaseTests() {
+  void ReleaseAll() {
     std::vector<IUnitTest*> tests;
     {
       std::lock_guard<std::mutex> g(lock_);
@@ -124,7 +128,7 @@ class UnitTestRegistry final : public IUnitTestRegistry {
 
 UnitTestRegistry g_registry;
 
-void ReleaseRegisteredTests() { g_registry.ReleaseTests(); }
+void ReleaseRegisteredTests() { g_registry.ReleaseAll(); }
 
 }  // namespace
 
@@ -132,3 +136,5 @@ void ReleaseRegisteredTests() { g_registry.ReleaseTests(); }
 // test comes with one reference (null for an index out of range).
 OX_EXPORT int NuxRegisteredTestCount() { return g_registry.Count(); }
 OX_EXPORT IUnitTest* NuxRegisteredTest(int index) { return g_registry.At(index); }
+// Host shutdown: releases every registered self-test before the extensions unload.
+OX_EXPORT void NuxReleaseRegisteredTests() { g_registry.ReleaseAll(); }
