@@ -1,6 +1,8 @@
 // The class object of a persisted class T: the host makes and loads T's
 // objects through it when it reads a host document. The module keeps one
-// static instance per class; counting is off (AddRef and Release answer 1).
+// static instance per class, which links itself into the module's
+// class-object list as it is constructed; counting is off (AddRef and
+// Release answer 1).
 //
 // NUXPersistTraits<T> gives the class's name (kName) and its class id
 // (ClassId(), 0 while the framework gives none). T has
@@ -12,13 +14,17 @@
 #include "foundation/WYKString.h"
 #include "framework/BstrOut.h"
 #include "framework/ClassObject.h"
+#include "framework/LinkedClassObject.h"
 #include "platform/host/IPersistClassObject.h"
 #include "platform/host/NUXDocuments.h"
 
 template <class T>
 struct NUXPersistTraits;
 
-class NUXPersistClassBase : public IPersistClassObject, public IGenericClassObject, public NUXClassObject {
+class NUXPersistClassBase : public IPersistClassObject,
+                            public IGenericClassObject,
+                            public NUXClassObject,
+                            public WYK::ClassObjectList {
  public:
   NUXPersistClassBase(const wchar_t* name, DWORD classId) : m_name(name), m_classId(classId) {}
   NUXPersistClassBase(const NUXPersistClassBase&) = delete;
@@ -58,6 +64,8 @@ class NUXPersistClassBase : public IPersistClassObject, public IGenericClassObje
   }
 
   const WYK::String& Name() const { return m_name; }
+  // What the registration hands the framework's class-object registry.
+  IUnknown* GetClassObject() override { return static_cast<IPersistClassObject*>(this); }
 
  protected:
   virtual DWORD FetchClassId() const = 0;

@@ -21,7 +21,7 @@ const char kUsage[] =
     "RECORDING is a recording file (see host/README.md).\n"
     "\n"
     "Files:\n"
-    "  --module PATH            the module library (default: oxavent.dll beside oxhost)\n"
+    "  --module PATH            the module library (default: Oxavent.dll beside oxhost)\n"
     "  --open DOCUMENT          opens a host document saved earlier, with its stored settings\n"
     "  --save DOCUMENT          saves the host document after a successful run\n"
     "  --csv FILE               writes the result table as CSV after a successful run\n"

@@ -19,8 +19,8 @@ class ModuleError : public std::runtime_error {
 
 class ModuleLibrary {
  public:
-  // The default library: "oxavent.dll" beside the running program (the loader
-  // finds "liboxavent.so" there).
+  // The default library: "Oxavent.dll" beside the running program (the loader
+  // finds "libOxavent.so" there).
   static std::filesystem::path DefaultPath();
 
   // Loads the library; throws ModuleError when it cannot be loaded.

@@ -146,3 +146,24 @@ TEST_F(PersistClassFixture, CreateAndLoadGivesTheStoredSettingsOrNothing) {
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(c->CreateAndLoad(nullptr, in.Get(), nullptr), E_POINTER);
 }
+
+// Each class object is in the class-object list while it lives, and the list
+// hands out its IPersistClassObject.
+TEST(PersistClassList, ClassObjectLinksItselfIn) {
+  EXPECT_NE(GetIdRegistry(), nullptr);
+  auto inList = [](IUnknown* object) {
+    for (WYK::ClassObjectList* node = WYK::ClassObjectList::Head(); node; node = node->Next())
+      if (node->GetClassObject() == object) return true;
+    return false;
+  };
+  IUnknown* object = nullptr;
+  {
+    NUXPersistClass<PersistSettings> cls;
+    object = static_cast<IPersistClassObject*>(&cls);
+    EXPECT_TRUE(inList(object));
+    void* p = nullptr;
+    EXPECT_EQ(WYK::ClassObjectList::Head()->GetClassObject()->QueryInterface(uuidof<IPersistClassObject>(), &p), S_OK);
+    EXPECT_EQ(p, object);
+  }
+  EXPECT_FALSE(inList(object));
+}

@@ -147,6 +147,8 @@ TEST_F(Painting, WindowRegionsClipPaintingAndHitTesting) {
   HRGN rgn = CreateRectRgn(0, 0, 50, 100);
   EXPECT_EQ(SetWindowRgn(top, rgn, TRUE), 1);  // the window owns it now
   ProcessMessages();
+  EXPECT_EQ(WindowPixel(top, 10, 10), kRed);
+  EXPECT_NE(WindowPixel(top, 70, 10), kRed);  // outside the region nothing was drawn
   EXPECT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(10, 10)), HTCLIENT);
   EXPECT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(70, 10)), HTNOWHERE);
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
