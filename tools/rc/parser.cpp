@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/rc/dialog.h"
 #include "tools/rc/stringtable.h"
 #include "tools/rc/versioninfo.h"
 
@@ -179,8 +180,21 @@ std::vector<Resource> Parser::Parse() {
       Version(name);
       continue;
     }
+    if (IsWord("DIALOGEX") || IsWord("DIALOG")) {
+      bool extended = IsWord("DIALOGEX");
+      Next();
+      std::uint16_t ignored = language_;
+      OptionalStatements(ignored);  // memory flags before the rectangle
+      out_.push_back(ParseDialog(*this, name, extended));
+      continue;
+    }
+    if (IsWord("MENU")) {
+      Next();
+      out_.push_back(ParseMenu(*this, name));
+      continue;
+    }
     // Statements whose compilers are not written yet.
-    static const char* const kLater[] = {"DIALOG", "DIALOGEX", "MENU", "MENUEX", "BITMAP", "ICON", "CURSOR",
+    static const char* const kLater[] = {"MENUEX", "BITMAP", "ICON", "CURSOR",
                                          "ACCELERATORS", "TOOLBAR", "FONT", "MESSAGETABLE", "HTML"};
     for (auto* k : kLater)
       if (IsWord(k)) Fail(std::string(k) + " resources are not supported yet");
