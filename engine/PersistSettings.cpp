@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/XWYK.h"
+#include "framework/FrameworkIds.h"
 
 namespace Oxavent {
 
@@ -312,8 +313,9 @@ HRESULT PersistSettings::Save(IPersistOutStream* stream) {
 }
 
 HRESULT PersistSettings::GetClassId(int* id) {
-  if (id) *id = 0;
-  return E_NOTIMPL;
+  if (!id) return E_POINTER;
+  *id = int(DocObjIdClass<1>::Get());
+  return S_OK;
 }
 
 HRESULT PersistSettings::GetFlowChannel(int* channel) { return Fill(channel, m_record.channels.flowChannel); }

@@ -5,11 +5,13 @@
 // class, the nine view classes and the self-test.
 #include <exception>
 
+#include "engine/COxaventDoc.h"
 #include "engine/OxaventDocumentTest.h"
 #include "foundation/InterfacePtr.h"
 #include "framework/AutomationMessages.h"
 #include "framework/BuildReport.h"
 #include "framework/ComEntry.h"
+#include "framework/DocumentClass.h"
 #include "framework/FrameworkAccess.h"
 #include "framework/LinkedClassObject.h"
 #include "framework/MsgIdMessageClassObject.h"
@@ -48,10 +50,17 @@ HRESULT RegisterMessageClasses() {
   return S_OK;
 }
 
-// The document class "OxaventDocument" (NUXDocumentClass<Oxavent::COxaventDoc>,
-// GUID_OxaventDocObj, GUID_NUXDocCategory, class id DocObjIdClass<0>, flags 1,
-// not aggregated) is registered here once the module document exists.
-HRESULT RegisterDocumentClass() { return S_OK; }
+// The document class "OxaventDocument": GUID_OxaventDocObj, GUID_NUXDocCategory,
+// class id DocObjIdClass<0>, flags 1, not aggregated. Held around the
+// registration, so that it is deleted when there is no registry.
+HRESULT RegisterDocumentClass() {
+  IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
+  ReleaseInterfacePtr<IUnknown> hold(static_cast<ICustomDocClass*>(new NUXDocumentClass<Oxavent::COxaventDoc>(
+      WYK::String(L"OxaventDocument"), &GUID_OxaventDocObj, &GUID_NUXDocCategory, DocObjIdClass<0>::Get(), 1,
+      false)));
+  if (!registry) return kRegistryMissing;
+  return registry->RegisterClassObject(hold.Get());
+}
 
 const wchar_t* const kLogWindowName = L"Log Window";
 const wchar_t* const kVolVO2Name = L"VE(BTPS) vs VO2";

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/framework/services.h"
 #include "platform/host/IUnitTest.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/win32/com.h"
@@ -20,6 +21,10 @@ class UnitTestRegistry final : public IUnitTestRegistry {
   }
   ~UnitTestRegistry() {
     if (cookie_) CoRevokeClassObject(cookie_);
+    ReleaseAll();
+  }
+
+  void ReleaseAll() {
     std::vector<IUnitTest*> tests;
     {
       std::lock_guard<std::mutex> g(lock_);
@@ -69,6 +74,10 @@ class UnitTestRegistry final : public IUnitTestRegistry {
 UnitTestRegistry g_registry;
 
 }  // namespace
+
+namespace nux {
+void ReleaseRegisteredTests() { g_registry.ReleaseAll(); }
+}  // namespace nux
 
 // For the tests and the host program: the registered self-tests in order; the
 // test comes with one reference (null for an index out of range).

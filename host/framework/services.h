@@ -7,6 +7,9 @@
 
 namespace nux {
 
+// In selftest_registry.cpp: releases the registered self-tests.
+void ReleaseRegisteredTests();
+
 INUXCommandService* CommandService();
 INUXClassEntryService* ClassEntryService();
 IGenericClassObject* GenericClassObject();

@@ -103,7 +103,7 @@ TEST_F(LoadedModule, UnloadsWhenTheHostLetsGo) {
   EXPECT_FALSE(modtest::LibraryIsMapped());
   int unloads = 0;
   for (const auto& e : win32::testhooks::LoaderEvents())
-    if (e.kind == win32::testhooks::LoaderEvent::Unload && e.name.find(L"liboxavent") != std::wstring::npos)
+    if (e.kind == win32::testhooks::LoaderEvent::Unload && e.name.find(L"libOxavent") != std::wstring::npos)
       ++unloads;
   EXPECT_EQ(unloads, 1);
 }
