@@ -4,7 +4,6 @@
 #include <new>
 
 #include "foundation/XWYK.h"
-#include "framework/FrameworkIds.h"
 
 namespace Oxavent {
 
@@ -314,8 +313,10 @@ HRESULT PersistSettings::Save(IPersistOutStream* stream) {
 
 HRESULT PersistSettings::GetClassId(int* id) {
   if (!id) return E_POINTER;
-  *id = int(DocObjIdClass<1>::Get());
-  return S_OK;
+  const DWORD classId = NUXPersistTraits<PersistSettings>::ClassId();
+  *id = int(classId);
+  // Without a class number there is no id to store the object under.
+  return classId ? S_OK : E_FAIL;
 }
 
 HRESULT PersistSettings::GetFlowChannel(int* channel) { return Fill(channel, m_record.channels.flowChannel); }

@@ -1,12 +1,12 @@
-// The settings' persistence class object, made as the library loads.
+// The persistence class of the settings: made when the library loads, it
+// links itself into the class-object list that the registration hands to
+// the framework.
 #include "engine/PersistSettings.h"
-#include "framework/FrameworkIds.h"
-#include "framework/PersistClass.h"
 
 namespace Oxavent {
 
 namespace {
-NUXPersistClass<PersistSettings, &DocObjIdClass<1>::Get> g_settingsClass("struct");
+NUXPersistClass<PersistSettings> g_settingsClass;
 }  // namespace
 
 }  // namespace Oxavent

@@ -50,16 +50,15 @@ HRESULT RegisterMessageClasses() {
   return S_OK;
 }
 
-// The document class "OxaventDocument": GUID_OxaventDocObj, GUID_NUXDocCategory,
-// class id DocObjIdClass<0>, flags 1, not aggregated. Held around the
-// registration, so that it is deleted when there is no registry.
+// The class id is computed once, like the other ids.
 HRESULT RegisterDocumentClass() {
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
-  ReleaseInterfacePtr<IUnknown> hold(static_cast<ICustomDocClass*>(new NUXDocumentClass<Oxavent::COxaventDoc>(
-      WYK::String(L"OxaventDocument"), &GUID_OxaventDocObj, &GUID_NUXDocCategory, DocObjIdClass<0>::Get(), 1,
-      false)));
+  auto* made = new NUXDocumentClass<Oxavent::COxaventDoc>(L"OxaventDocument", &GUID_OxaventDocObj,
+                                                          &GUID_NUXDocCategory, DocObjIdClass<0>::Get(), 1, false);
+  ReleaseInterfacePtr<IUnknown> hold(static_cast<ICustomDocClass*>(made));
   if (!registry) return kRegistryMissing;
-  return registry->RegisterClassObject(hold.Get());
+  registry->RegisterClassObject(hold.Get());
+  return S_OK;
 }
 
 const wchar_t* const kLogWindowName = L"Log Window";

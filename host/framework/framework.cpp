@@ -121,12 +121,6 @@ class Framework final : public IClassObjectRegistry,
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE ReleaseAll() override {
-    Shutdown();
-    nux::ReleaseRegisteredTests();
-    return S_OK;
-  }
-
   // INUXIdRegistry
   HRESULT STDMETHODCALLTYPE GetClassNumber(const GUID* guid, WORD* number) override {
     return ids_.GetClassNumber(guid, number);
@@ -274,6 +268,11 @@ OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
   }
   return TRUE;
 }
+
+// Host shutdown: releases the class objects and message classes extensions
+// registered, before the extensions unload (so that no release runs in a
+// library whose statics are already gone).
+OX_EXPORT void NuxReleaseExtensions() { TheFramework().Shutdown(); }
 
 // For the tests: what extensions registered, and how many references are held.
 OX_EXPORT int NuxRegisteredClassObjectCount() { return TheFramework().ClassObjectCount(); }

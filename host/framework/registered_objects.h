@@ -11,9 +11,6 @@ struct IHostRegisteredObjects : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetClassObject(int index, IUnknown** object) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetMessageClassCount(int* count) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetMessageClass(int index, IMsgIdMessageClassObject** messageClass) = 0;
-  // Releases every class object, message class and self-test registered so
-  // far, newest first: the host's shutdown, before it unloads the extensions.
-  virtual HRESULT STDMETHODCALLTYPE ReleaseAll() = 0;
 
  protected:
   ~IHostRegisteredObjects() = default;

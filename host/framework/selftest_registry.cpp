@@ -5,7 +5,6 @@
 #include <mutex>
 #include <vector>
 
-#include "host/framework/services.h"
 #include "platform/host/IUnitTest.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/win32/com.h"
@@ -19,9 +18,12 @@ class UnitTestRegistry final : public IUnitTestRegistry {
   UnitTestRegistry() {
     CoRegisterClassObject(CLSID_UnitTestRegistry, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
   }
+  // Tests still held here at unload belong to extensions that may be gone
+  // already (an extension's static destructors free this library): they are
+  // dropped without calling into them. The host releases them first
+  // (ReleaseAll) as part of its shutdown.
   ~UnitTestRegistry() {
     if (cookie_) CoRevokeClassObject(cookie_);
-    ReleaseAll();
   }
 
   void ReleaseAll() {
@@ -75,11 +77,9 @@ UnitTestRegistry g_registry;
 
 }  // namespace
 
-namespace nux {
-void ReleaseRegisteredTests() { g_registry.ReleaseAll(); }
-}  // namespace nux
-
 // For the tests and the host program: the registered self-tests in order; the
 // test comes with one reference (null for an index out of range).
 OX_EXPORT int NuxRegisteredTestCount() { return g_registry.Count(); }
 OX_EXPORT IUnitTest* NuxRegisteredTest(int index) { return g_registry.At(index); }
+// Host shutdown: releases every registered self-test before the extensions unload.
+OX_EXPORT void NuxReleaseRegisteredTests() { g_registry.ReleaseAll(); }

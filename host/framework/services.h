@@ -7,9 +7,6 @@
 
 namespace nux {
 
-// In selftest_registry.cpp: releases the registered self-tests.
-void ReleaseRegisteredTests();
-
 INUXCommandService* CommandService();
 INUXClassEntryService* ClassEntryService();
 IGenericClassObject* GenericClassObject();

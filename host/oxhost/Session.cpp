@@ -65,8 +65,6 @@ Session::~Session() {
   moduleDocument_.Reset();
   document_.Reset();
   subject_.Reset();
-  // The host's shutdown: what the module registered goes before the module does.
-  registered_->ReleaseAll();
 }
 
 template <class F>
@@ -128,16 +126,16 @@ void Session::ApplySettings(const SettingsOptions& options) {
   if (!current) throw SessionError(module_.Path().string() + ": the module made no settings object");
   auto written = host::ComPtr<host::ObjectOutStream>::Adopt(host::ObjectOutStream::Create());
   HRESULT hr = current->Save(written.Get());
-  ModuleSettings settings;
+  StoredSettings settings;
   if (SUCCEEDED(hr)) {
     auto in = host::ComPtr<host::ObjectInStream>::Adopt(host::ObjectInStream::Create(written->Bytes()));
-    hr = ReadModuleSettings(in.Get(), settings);
+    hr = ReadSettingsStream(in.Get(), &settings);
   }
   if (FAILED(hr)) throw SessionError(module_.Path().string() + ": the module's settings cannot be read (" + Hex(hr) + ")");
 
   ApplySettingsOptions(options, settings);
   auto out = host::ComPtr<host::ObjectOutStream>::Adopt(host::ObjectOutStream::Create());
-  hr = WriteModuleSettings(out.Get(), settings);
+  hr = WriteSettingsStream(out.Get(), settings);
   host::ComPtr<IPersistObject> made;
   if (SUCCEEDED(hr)) {
     auto in = host::ComPtr<host::ObjectInStream>::Adopt(host::ObjectInStream::Create(out->Bytes()));

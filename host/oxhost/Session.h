@@ -19,7 +19,7 @@
 #include "host/services/HostDocument.h"
 #include "host/services/HostSubject.h"
 #include "host/services/RecordingFile.h"
-#include "platform/host/IPersistClass.h"
+#include "platform/host/IPersistClassObject.h"
 #include "platform/host/NUXFramework.h"
 
 struct IHostRegisteredObjects;

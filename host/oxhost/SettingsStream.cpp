@@ -1,164 +1,199 @@
 #include "host/oxhost/SettingsStream.h"
 
+#include <algorithm>
+
 #include "host/services/ComPtr.h"
 #include "host/services/HostString.h"
-#include "module/OxaventPublic.h"
 
 namespace oxhost {
 
 namespace {
 
+// Reads items in order; nothing more once one read failed.
 class Reader {
  public:
-  explicit Reader(IPersistInStream* in) : in_(in) {}
+  explicit Reader(IPersistInStream* s) : s_(s) {}
   HRESULT Result() const { return hr_; }
+  bool Ok() const { return SUCCEEDED(hr_); }
   void Int(int& v) {
-    if (SUCCEEDED(hr_)) hr_ = in_->ReadInt(&v);
+    if (Ok()) hr_ = s_->ReadInt(&v);
   }
-  void Double(double& v) {
-    if (SUCCEEDED(hr_)) hr_ = in_->ReadDouble(&v);
+  void Long(int& v) {
+    LONG x = 0;
+    if (Ok() && SUCCEEDED(hr_ = s_->ReadLong(&x))) v = int(x);
   }
   void Short(SHORT& v) {
-    if (SUCCEEDED(hr_)) hr_ = in_->ReadShort(&v);
+    if (Ok()) hr_ = s_->ReadShort(&v);
   }
   void Bool(bool& v) {
-    SHORT s = 0;
-    Short(s);
-    if (SUCCEEDED(hr_)) v = s != 0;
+    SHORT x = 0;
+    if (Ok() && SUCCEEDED(hr_ = s_->ReadShort(&x))) v = x != 0;
+  }
+  void Double(double& v) {
+    if (Ok()) hr_ = s_->ReadDouble(&v);
   }
   void Text(std::wstring& v) {
-    if (FAILED(hr_)) return;
+    if (!Ok()) return;
     IWYKString* rep = nullptr;
-    hr_ = in_->ReadString(&rep);
-    if (SUCCEEDED(hr_)) v = host::StringText(rep);
-    if (rep) rep->Release();
+    hr_ = s_->ReadString(&rep);
+    auto held = host::ComPtr<IWYKString>::Adopt(rep);
+    if (Ok()) v = host::StringText(rep);
   }
   void End() {
-    if (SUCCEEDED(hr_)) hr_ = in_->EndGroup();
+    if (Ok()) hr_ = s_->EndGroup();
   }
 
  private:
-  IPersistInStream* in_;
+  IPersistInStream* s_;
   HRESULT hr_ = S_OK;
 };
 
 class Writer {
  public:
-  explicit Writer(IPersistOutStream* out) : out_(out) {}
+  explicit Writer(IPersistOutStream* s) : s_(s) {}
   HRESULT Result() const { return hr_; }
   void Int(int v) {
-    if (SUCCEEDED(hr_)) hr_ = out_->WriteInt(v);
-  }
-  void Double(double v) {
-    if (SUCCEEDED(hr_)) hr_ = out_->WriteDouble(v);
+    if (SUCCEEDED(hr_)) hr_ = s_->WriteInt(v);
   }
   void Short(SHORT v) {
-    if (SUCCEEDED(hr_)) hr_ = out_->WriteShort(v);
+    if (SUCCEEDED(hr_)) hr_ = s_->WriteShort(v);
   }
   void Bool(bool v) { Short(v ? 1 : 0); }
+  void Double(double v) {
+    if (SUCCEEDED(hr_)) hr_ = s_->WriteDouble(v);
+  }
   void Text(const std::wstring& v) {
     if (FAILED(hr_)) return;
-    IWYKString* rep = host::NewHostString(v);
-    hr_ = rep ? out_->WriteString(rep) : E_OUTOFMEMORY;
-    if (rep) rep->Release();
+    auto text = host::ComPtr<IWYKString>::Adopt(host::NewHostString(v));
+    hr_ = s_->WriteString(text.Get());
   }
   void End() {
-    if (SUCCEEDED(hr_)) hr_ = out_->EndGroup();
+    if (SUCCEEDED(hr_)) hr_ = s_->EndGroup();
   }
 
  private:
-  IPersistOutStream* out_;
+  IPersistOutStream* s_;
   HRESULT hr_ = S_OK;
 };
 
-// One walk over the items serves both directions.
-template <class IO, class S, class P>
-void Items(IO& io, S& s, P&& points) {
-  io.Bool(s.enabled);
-  io.Double(s.averagingTime);
-  io.Double(s.recordingTime);
-  io.Text(s.name);
-  io.Int(s.age);
-  io.Int(s.weight);
-  io.Int(s.height);
-  io.Int(s.gender);
-  io.Text(s.idNumber);
-  io.Text(s.comments);
-  io.End();
-  io.Int(s.volumeType);
-  io.Int(s.environmentReserved);
-  for (auto* d : {&s.pressure, &s.airTemperature, &s.humidity, &s.breathTemperature, &s.expiredHumidity,
-                  &s.inspiredO2Fraction, &s.inspiredCO2Fraction, &s.inspiredN2Fraction})
-    io.Double(*d);
-  io.Int(s.temperatureUnit);
-  io.End();
-  for (auto* i : {&s.channelSetup, &s.flowChannel, &s.o2Channel, &s.co2Channel, &s.temperatureChannel}) io.Int(*i);
-  io.End();
-  io.Int(s.firstGasFlushTime);
-  io.Int(s.firstGasSampleTime);
-  io.Double(s.firstGasO2Percent);
-  io.Double(s.firstGasCO2Percent);
-  io.Int(s.gasSwitchWaitTime);
-  io.Int(s.secondGasFlushTime);
-  io.Int(s.secondGasSampleTime);
-  io.Double(s.secondGasO2Percent);
-  io.Double(s.secondGasCO2Percent);
-  io.Bool(s.calibrated);
-  points(io, s);
-  io.End();
-  for (auto* b : {&s.subjectDetails, &s.calibration, &s.allViews, &s.environment}) io.Bool(*b);
-  io.End();
-  io.Bool(s.relativeToWeight);
-  io.Text(s.text);
-  io.End();
-}
-
-template <class IO, class P>
-void Point(IO& io, P& p) {
-  io.Int(p.gas);
-  io.Int(p.channel);
-  io.Text(p.type);
-  io.Double(p.mean);
-  io.Double(p.sdev);
-  io.Double(p.percentage);
-}
-
 }  // namespace
 
-HRESULT ReadModuleSettings(IPersistInStream* in, ModuleSettings& s) {
-  if (!in) return E_POINTER;
-  Reader r(in);
+HRESULT ReadSettingsStream(IPersistInStream* stream, StoredSettings* settings) {
+  if (!stream || !settings) return E_POINTER;
   int version = 0;
-  r.Int(version);
-  if (FAILED(r.Result())) return r.Result();
-  if (version != Oxavent::kOxaventSettingsStreamVersion) return E_UNEXPECTED;
-  Items(r, s, [](Reader& io, ModuleSettings& m) {
-    SHORT n = 0;
-    io.Short(n);
-    if (FAILED(io.Result())) return;
-    m.points.clear();
-    for (int i = 0; i < int(WORD(n)) && SUCCEEDED(io.Result()); ++i) {
-      SettingsPoint p;
-      Point(io, p);
-      m.points.push_back(p);
-    }
-  });
-  return r.Result();
+  HRESULT hr = stream->ReadInt(&version);
+  if (FAILED(hr)) return hr;
+  if (version != kSettingsStreamVersion) return E_INVALIDARG;
+  StoredSettings s;
+  Reader in(stream);
+  in.Bool(s.enabled);
+  in.Double(s.averagingTime);
+  in.Double(s.recordingTime);
+  in.Text(s.name);
+  in.Int(s.age);
+  in.Int(s.weight);
+  in.Int(s.height);
+  in.Int(s.gender);
+  in.Text(s.idNumber);
+  in.Text(s.comments);
+  in.End();
+  in.Int(s.volumeType);
+  in.Int(s.environmentReserved);
+  for (double* d : {&s.pressure, &s.airTemperature, &s.humidity, &s.breathTemperature, &s.expiredHumidity,
+                    &s.inspiredO2Fraction, &s.inspiredCO2Fraction, &s.inspiredN2Fraction})
+    in.Double(*d);
+  in.Int(s.temperatureUnit);
+  in.End();
+  in.Int(s.channelSetup);
+  for (int* c : {&s.flowChannel, &s.o2Channel, &s.co2Channel, &s.temperatureChannel}) in.Long(*c);
+  in.End();
+  in.Long(s.firstGasFlushTime);
+  in.Long(s.firstGasSampleTime);
+  in.Double(s.firstGasO2Percent);
+  in.Double(s.firstGasCO2Percent);
+  in.Long(s.gasSwitchWaitTime);
+  in.Long(s.secondGasFlushTime);
+  in.Long(s.secondGasSampleTime);
+  in.Double(s.secondGasO2Percent);
+  in.Double(s.secondGasCO2Percent);
+  in.Bool(s.calibrated);
+  SHORT count = 0;
+  in.Short(count);
+  for (unsigned i = 0; i < static_cast<unsigned short>(count) && in.Ok(); ++i) {
+    StoredCalibrationPoint p;
+    in.Int(p.gas);
+    in.Int(p.channel);
+    in.Text(p.type);
+    in.Double(p.mean);
+    in.Double(p.sdev);
+    in.Double(p.percentage);
+    if (in.Ok()) s.points.push_back(p);
+  }
+  in.End();
+  in.Bool(s.reportSubjectDetails);
+  in.Bool(s.reportCalibration);
+  in.Bool(s.reportAllViews);
+  in.Bool(s.reportEnvironment);
+  in.End();
+  in.Bool(s.relativeToWeight);
+  in.Text(s.text);
+  in.End();
+  if (in.Ok()) *settings = std::move(s);
+  return in.Result();
 }
 
-HRESULT WriteModuleSettings(IPersistOutStream* out, const ModuleSettings& s) {
-  if (!out) return E_POINTER;
-  Writer w(out);
-  w.Int(Oxavent::kOxaventSettingsStreamVersion);
-  ModuleSettings copy = s;
-  Items(w, copy, [](Writer& io, ModuleSettings& m) {
-    io.Short(SHORT(WORD(m.points.size())));
-    for (SettingsPoint& p : m.points) Point(io, p);
-  });
-  return w.Result();
+HRESULT WriteSettingsStream(IPersistOutStream* stream, const StoredSettings& s) {
+  if (!stream) return E_POINTER;
+  Writer out(stream);
+  out.Int(kSettingsStreamVersion);
+  out.Bool(s.enabled);
+  out.Double(s.averagingTime);
+  out.Double(s.recordingTime);
+  out.Text(s.name);
+  for (int v : {s.age, s.weight, s.height, s.gender}) out.Int(v);
+  out.Text(s.idNumber);
+  out.Text(s.comments);
+  out.End();
+  out.Int(s.volumeType);
+  out.Int(s.environmentReserved);
+  for (double d : {s.pressure, s.airTemperature, s.humidity, s.breathTemperature, s.expiredHumidity,
+                   s.inspiredO2Fraction, s.inspiredCO2Fraction, s.inspiredN2Fraction})
+    out.Double(d);
+  out.Int(s.temperatureUnit);
+  out.End();
+  for (int v : {s.channelSetup, s.flowChannel, s.o2Channel, s.co2Channel, s.temperatureChannel}) out.Int(v);
+  out.End();
+  out.Int(s.firstGasFlushTime);
+  out.Int(s.firstGasSampleTime);
+  out.Double(s.firstGasO2Percent);
+  out.Double(s.firstGasCO2Percent);
+  out.Int(s.gasSwitchWaitTime);
+  out.Int(s.secondGasFlushTime);
+  out.Int(s.secondGasSampleTime);
+  out.Double(s.secondGasO2Percent);
+  out.Double(s.secondGasCO2Percent);
+  out.Bool(s.calibrated);
+  const std::size_t count = std::min<std::size_t>(s.points.size(), 0xFFFF);
+  out.Short(SHORT(static_cast<unsigned short>(count)));
+  for (std::size_t i = 0; i < count; ++i) {
+    const StoredCalibrationPoint& p = s.points[i];
+    out.Int(p.gas);
+    out.Int(p.channel);
+    out.Text(p.type);
+    out.Double(p.mean);
+    out.Double(p.sdev);
+    out.Double(p.percentage);
+  }
+  out.End();
+  for (bool b : {s.reportSubjectDetails, s.reportCalibration, s.reportAllViews, s.reportEnvironment}) out.Bool(b);
+  out.End();
+  out.Bool(s.relativeToWeight);
+  out.Text(s.text);
+  out.End();
+  return out.Result();
 }
 
-void ApplySettingsOptions(const SettingsOptions& o, ModuleSettings& s) {
+void ApplySettingsOptions(const SettingsOptions& o, StoredSettings& s) {
   auto set = [](auto& member, const auto& option) {
     if (option) member = *option;
   };

@@ -1,6 +1,7 @@
 // STATIC: text (left, centred, right, without wrapping), frames and rectangles,
 // etched lines, icons and bitmaps. Without SS_NOTIFY it is transparent to the mouse.
 #include "platform/win32/ctl_common.h"
+#include "platform/win32/icons.h"
 
 using namespace win32::windows;
 
@@ -44,7 +45,15 @@ void Paint(HWND h, HDC hdc) {
     DeleteDC(mem);
     return;
   }
-  if (t == SS_ICON) return;  // icons are drawn by the drawing layer's icon support when present
+  if (t == SS_ICON) {
+    if (!s->image) return;
+    // At the icon's own size, or centred in the control with SS_CENTERIMAGE.
+    auto px = win32::gdi::GetIconPixels(static_cast<HICON>(s->image));
+    int w = px.surface ? px.width : GetSystemMetrics(SM_CXICON), hgt = px.surface ? px.height : GetSystemMetrics(SM_CYICON);
+    int x = (style & SS_CENTERIMAGE) ? (r.right - w) / 2 : 0, y = (style & SS_CENTERIMAGE) ? (r.bottom - hgt) / 2 : 0;
+    DrawIconEx(hdc, x, y, static_cast<HICON>(s->image), w, hgt, 0, nullptr, DI_NORMAL);
+    return;
+  }
   wchar_t text[1024] = {};
   GetWindowTextW(h, text, 1024);
   SetBkMode(hdc, TRANSPARENT);
@@ -71,12 +80,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE: {
       UINT t = style & SS_TYPEMASK;
-      if (t == SS_ICON || t == SS_BITMAP) {
-        // The title names the image in the module; text titles are kept as text.
-        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-        (void)cs;
-        s->imageType = t == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
-      }
+      if (t == SS_ICON || t == SS_BITMAP) s->imageType = t == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
       return DefWindowProcW(h, msg, wp, lp);
     }
     case WM_PAINT: PaintWith(h, wp, [&](HDC hdc) { Paint(h, hdc); }); return 0;

@@ -52,13 +52,13 @@ void Print(HWND window, HDC hdc, LPARAM flags) {
     }
     // Bottom of the Z order first, so that the top ones end up above.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      if (!IsWindowVisible(*it)) continue;
+      if (!(GetWindowLongW(*it, GWL_STYLE) & WS_VISIBLE)) continue;  // its own style: the parent may be hidden
       RECT r;
       GetWindowRect(*it, &r);
       int s = SaveDC(hdc);
       OffsetViewportOrgEx(hdc, r.left - co.x, r.top - co.y, nullptr);
       IntersectClipRect(hdc, 0, 0, r.right - r.left, r.bottom - r.top);
-      SendMessageW(*it, WM_PRINT, reinterpret_cast<WPARAM>(hdc), flags | PRF_NONCLIENT | PRF_CHECKVISIBLE);
+      SendMessageW(*it, WM_PRINT, reinterpret_cast<WPARAM>(hdc), (flags & ~LPARAM(PRF_CHECKVISIBLE)) | PRF_NONCLIENT);
       RestoreDC(hdc, s);
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/controls.h"
+#include "platform/win32/icons.h"
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/wm_internal.h"
 
@@ -257,6 +258,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* tmpl, HWND owner, DLGPRO
       return nullptr;
     }
     if (s->font) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), FALSE);
+    // A numbered title of an icon static names the module's icon.
+    if (it.title.isOrd && (it.head.style & SS_TYPEMASK) == SS_ICON && !it.cls.text.size() && it.cls.ord == 0x82)
+      if (HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(it.title.ord)))
+        SendMessageW(c, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
   }
   HWND first = GetNextDlgTabItem(h, nullptr, FALSE);
   if (SendMessageW(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(h)) {

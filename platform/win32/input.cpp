@@ -459,6 +459,7 @@ BOOL SwapMouseButton(BOOL swap) {
   std::lock_guard<std::recursive_mutex> g(I().lock);
   BOOL was = I().swapped;
   I().swapped = swap != FALSE;
+  win32::sysparams::SetMetric(SM_SWAPBUTTON, I().swapped ? 1 : 0);
   return was;
 }
 

@@ -78,11 +78,9 @@ TEST_F(LoadedModule, RegistersEverythingInTheFixedOrder) {
     EXPECT_EQ(seen[i].id, docNumber << 16 | DWORD(n));
   }
 
-  // The document class joins here once the module document exists.
-  if (i < seen.size() && seen[i].name.rfind(L"document:", 0) == 0) {
-    EXPECT_EQ(seen[i].name, L"document:OxaventDocument");
-    ++i;
-  }
+  ASSERT_LT(i, seen.size());
+  EXPECT_EQ(seen[i].name, L"document:OxaventDocument");
+  ++i;
 
   const wchar_t* const views[9] = {L"Log Window",       L"VE(BTPS) vs VO2", L"VE(BTPS) vs VCO2",
                                    L"VCO2 vs VO2",      L"RER vs Time",     L"REE vs Time",

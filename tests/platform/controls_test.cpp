@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/win32/commctrl.h"
+#include "platform/win32/icons.h"
+#include "platform/win32/testhooks/screenshot_hooks.h"
 #include "platform/win32/testhooks/input_hooks.h"
 #include "platform/win32/testhooks/queue_hooks.h"
 
@@ -164,6 +166,15 @@ TEST_F(Controls, StaticsLetClicksThroughUnlessTheyNotify) {
   HICON icon = reinterpret_cast<HICON>(uintptr_t(0x1234));
   EXPECT_EQ(SendMessageW(notify, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0), 0);
   EXPECT_EQ(SendMessageW(notify, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(icon));
+}
+
+TEST_F(Controls, IconStaticsDrawTheirIcon) {
+  HWND st = Child(L"STATIC", SS_ICON, 10, 10, 32, 32, 12);
+  COLORREF before = WindowPixel(st, 16, 16);
+  HICON icon = LoadIconW(nullptr, IDI_WARNING);
+  ASSERT_NE(icon, nullptr);
+  SendMessageW(st, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+  EXPECT_NE(WindowPixel(st, 16, 16), before);
 }
 
 TEST_F(Controls, PushLikeCheckBoxesAndButtonStates) {

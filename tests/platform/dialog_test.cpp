@@ -8,6 +8,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialog.h"
+#include "platform/win32/resources.h"
 #include "platform/win32/testhooks/clipboard_hooks.h"
 #include "platform/win32/testhooks/clock_hooks.h"
 #include "platform/win32/testhooks/input_hooks.h"
@@ -112,6 +113,27 @@ TEST_F(Dialogs, TemplateLaidOutInDialogUnits) {
   // The frame and caption around the face-coloured client area.
   EXPECT_EQ(WindowPixel(d, 1, client.bottom - 2), GetSysColor(COLOR_BTNFACE));
   DestroyWindow(d);
+}
+
+TEST_F(Dialogs, TemplatesByNameAndByLanguage) {
+  SetThreadUILanguage(0x0407);
+  HWND german = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, nullptr, 0);
+  ASSERT_NE(german, nullptr);
+  wchar_t text[64];
+  GetWindowTextW(german, text, 64);
+  EXPECT_STREQ(text, L"Testeinstellungen");
+  EXPECT_EQ(GetDlgItem(german, IDC_NAME), nullptr);
+  SetThreadUILanguage(0x0409);
+  HWND named = CreateDialogParamW(nullptr, L"namedbox", nullptr, nullptr, 0);
+  ASSERT_NE(named, nullptr);
+  GetWindowTextW(named, text, 64);
+  EXPECT_STREQ(text, L"Named");
+  EXPECT_EQ(GetWindowLongW(GetDlgItem(named, 7), GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
+  // Without STYLE a captioned template is a popup with a caption and a system menu.
+  EXPECT_EQ(DWORD(GetWindowLongW(named, GWL_STYLE)) & (WS_POPUP | WS_CAPTION | WS_SYSMENU),
+            DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(CreateDialogParamW(nullptr, L"NoSuchDialog", nullptr, nullptr, 0), nullptr);
+  EXPECT_EQ(DialogBoxParamW(nullptr, L"NoSuchDialog", nullptr, nullptr, 0), -1);
 }
 
 TEST_F(Dialogs, TabbingVisitsTheTabStopsInOrderAndShiftTabGoesBack) {

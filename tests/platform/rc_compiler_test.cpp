@@ -49,6 +49,7 @@ TEST(ResourceCompiler, BadScriptsGiveAClearError) {
       {"1 DIALOGEX 0, 0, 10, 99999\nBEGIN\nEND\n", "coordinate out of range"},
       {"1 MENU\nBEGIN\n ITEM \"a\", 1\nEND\n", "expected POPUP or MENUITEM"},
       {"1 RCDATA \"no-such-file.bin\"\n", "cannot open"},
+      {"1 BITMAP \"no-such-file.bmp\"\n", "cannot open"},
       {"#include \"missing.h\"\n", "cannot find missing.h"},
       {"#if 1\n", "#if without #endif"},
       {"1 VERSIONINFO FILEVERSION 1,2\nBEGIN\n BLOCK \"X\"\n BEGIN\n FOO\n END\nEND\n", "bad.rc:5: expected BLOCK or VALUE"},

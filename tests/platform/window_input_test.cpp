@@ -1,6 +1,7 @@
 // The virtual mouse and keyboard driving windows as a person would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/testhooks/input_hooks.h"
@@ -186,6 +187,60 @@ TEST_F(Input, WheelGoesToTheFocusAndUpToItsParent) {
   ASSERT_EQ(Messages(child), std::vector<UINT>{WM_MOUSEWHEEL});
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(g_seen[0].wParam), -WHEEL_DELTA);
   EXPECT_EQ(Messages(top), std::vector<UINT>{WM_MOUSEWHEEL});
+}
+
+std::vector<std::pair<HWND, WPARAM>> g_appActivation;
+LRESULT CALLBACK AppProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ACTIVATEAPP) g_appActivation.emplace_back(h, wp);
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+TEST_F(Input, AnotherApplicationTakingTheForegroundDeactivatesOurs) {
+  g_appActivation.clear();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = AppProc;
+  wc.lpszClassName = L"AppWindow";
+  ASSERT_NE(RegisterClassExW(&wc), 0);
+  HWND a = CreateWindowExW(0, L"AppWindow", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND tip = CreateWindowExW(WS_EX_TOOLWINDOW, L"AppWindow", L"", WS_POPUP, 0, 0, 5, 5, a, nullptr, nullptr, nullptr);
+  ASSERT_EQ(GetActiveWindow(), a);
+  g_appActivation.clear();
+  SwitchApplication(nullptr);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  // Every top-level window of the application hears of it, hidden ones too.
+  ASSERT_EQ(g_appActivation.size(), 2u);
+  EXPECT_EQ(g_appActivation[0].second, WPARAM(FALSE));
+  EXPECT_NE(std::find(g_appActivation.begin(), g_appActivation.end(), std::pair<HWND, WPARAM>{tip, FALSE}),
+            g_appActivation.end());
+  g_appActivation.clear();
+  SwitchApplication(a);
+  EXPECT_EQ(GetActiveWindow(), a);
+  ASSERT_EQ(g_appActivation.size(), 2u);
+  EXPECT_EQ(g_appActivation[0].second, WPARAM(TRUE));
+}
+
+TEST_F(Input, TheClassCursorIsSetOverTheClientArea) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hCursor = LoadCursorW(nullptr, IDC_CROSS);
+  wc.lpszClassName = L"CrossWindow";
+  ASSERT_NE(RegisterClassExW(&wc), 0);
+  EXPECT_EQ(LoadCursorW(nullptr, IDC_CROSS), wc.hCursor);  // the system's cursors are shared
+  EXPECT_NE(LoadCursorW(nullptr, IDC_WAIT), wc.hCursor);
+  HWND w = CreateWindowExW(0, L"CrossWindow", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                           nullptr, nullptr);
+  MoveMouseTo(w, 20, 20);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_CROSS));
+  RECT r;
+  GetWindowRect(w, &r);
+  MoveMouse(r.right - 1, (r.top + r.bottom) / 2);  // the right edge of the frame
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, r.right - 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/testhooks/screenshot_hooks.h"
+#include "platform/win32/testhooks/sysparams_hooks.h"
 #include "platform/win32/user.h"
 #include "platform/win32/wingdi.h"
 
@@ -30,6 +31,14 @@ LRESULT CALLBACK FillProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     FillRect(hdc, &r, b);
     DeleteObject(b);
     EndPaint(h, &ps);
+    return 0;
+  }
+  if (msg == WM_PRINTCLIENT) {
+    HBRUSH b = CreateSolidBrush(COLORREF(GetWindowLongPtrW(h, GWLP_USERDATA)));
+    RECT r;
+    GetClientRect(h, &r);
+    FillRect(reinterpret_cast<HDC>(wp), &r, b);
+    DeleteObject(b);
     return 0;
   }
   if (msg == WM_ERASEBKGND) g_paints.emplace_back(h, msg);
@@ -138,6 +147,8 @@ TEST_F(Painting, WindowRegionsClipPaintingAndHitTesting) {
   HRGN rgn = CreateRectRgn(0, 0, 50, 100);
   EXPECT_EQ(SetWindowRgn(top, rgn, TRUE), 1);  // the window owns it now
   ProcessMessages();
+  EXPECT_EQ(WindowPixel(top, 10, 10), kRed);
+  EXPECT_NE(WindowPixel(top, 70, 10), kRed);  // outside the region nothing was drawn
   EXPECT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(10, 10)), HTCLIENT);
   EXPECT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(70, 10)), HTNOWHERE);
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
@@ -145,6 +156,19 @@ TEST_F(Painting, WindowRegionsClipPaintingAndHitTesting) {
   DeleteObject(copy);
   EXPECT_EQ(WindowFromPoint(POINT{70, 10}), nullptr);
   EXPECT_EQ(WindowFromPoint(POINT{10, 10}), top);
+}
+
+TEST_F(Painting, HiddenWindowsArePicturedThroughWmPrint) {
+  HWND top = Make(WS_POPUP | WS_BORDER, kRed, 0, 0, 60, 40);  // never shown
+  HWND child = Make(WS_CHILD | WS_VISIBLE, kBlue, 10, 10, 10, 10, top);
+  (void)child;
+  // No WM_PAINT: each window draws itself into the picture (WM_PRINTCLIENT), the
+  // child at its place inside the frame.
+  EXPECT_EQ(WindowPixel(top, 30, 30), kRed);
+  EXPECT_EQ(WindowPixel(top, 12, 12), kBlue);
+  for (auto& p : g_paints) EXPECT_NE(p.second, UINT(WM_PAINT));
+  std::string path = ::testing::TempDir() + "hidden_window.png";
+  EXPECT_TRUE(WriteWindowPng(top, path.c_str()));
 }
 
 TEST_F(Painting, FramedWindowsHaveANonClientAreaAndAPicture) {
@@ -170,4 +194,34 @@ TEST_F(Painting, FramedWindowsHaveANonClientAreaAndAPicture) {
   EXPECT_EQ(sig[1], 'P');
 }
 
+}  // namespace
+
+namespace {
+int g_colourChanges = 0;
+LRESULT CALLBACK BackgroundProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SYSCOLORCHANGE) ++g_colourChanges;
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+TEST(SystemTable, ChangedColoursReachWindowsAndTheirBrushes) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = BackgroundProc;
+  wc.lpszClassName = L"Background";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  ASSERT_NE(RegisterClassExW(&wc), 0);
+  HWND w = CreateWindowExW(0, L"Background", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(WindowPixel(w, 10, 10), GetSysColor(COLOR_WINDOW));
+  SetSystemColor(COLOR_WINDOW, RGB(10, 20, 30));
+  EXPECT_EQ(g_colourChanges, 1);
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(10, 20, 30));
+  EXPECT_EQ(WindowPixel(w, 10, 10), RGB(10, 20, 30));  // repainted with the same stock brush
+  SetSystemMetric(SM_CYCAPTION, 40);
+  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 40);
+  ResetSystemTable();
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);
+  SwapMouseButton(TRUE);
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+}
 }  // namespace

@@ -39,6 +39,7 @@ class Parser {
   void StringTable();
   void Version(const Id& name);
   void FileResource(const Id& type, const Id& name);
+  void StripBitmapFileHeader(Resource& r);
   long long Primary();
 
   const std::vector<Token>& tokens_;

@@ -15,6 +15,7 @@
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/testhooks/clipboard_hooks.h"
 #include "platform/win32/testhooks/menu_hooks.h"
+#include "platform/win32/testhooks/sysparams_hooks.h"
 
 namespace win32::testhooks {
 void ResetFocus();  // focus.cpp
@@ -31,6 +32,7 @@ void ResetAll() {
   ResetClock();
   ResetClipboard();
   ResetMenus();
+  ResetSystemTable();
   ResetResponder();
   ResetLoader();
   ResetSystemMessages();
