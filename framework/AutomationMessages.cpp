@@ -10,7 +10,7 @@ namespace Oxavent {
 namespace {
 
 template <DWORD N>
-using MessageClass = WYK::MsgIdMessageClassObject<MsgIdClass<&GUID_OxaventDocObj, N>>;
+using MessageClass = WYK::StaticClassObject<WYK::MsgIdMessageClassObject<MsgIdClass<&GUID_OxaventDocObj, N>>>;
 
 const wchar_t kGroup[] = L"Oxavent";
 
@@ -41,9 +41,9 @@ MessageClass<11> g_closeAllViews(L"OxaventCloseAllViews", kGroup, L"Oxavent Clos
 
 IMsgIdMessageClassObject* AutomationMessageClass(int n) {
   static IMsgIdMessageClassObject* const all[kAutomationMessageCount] = {
-      &g_calculate,       &g_showLogView,      &g_showVolVO2View,   &g_showVolVCO2View,
-      &g_showVCO2VO2View, &g_showRERTimeView,  &g_showREETimeView,  &g_showVO2TimeView,
-      &g_showVCO2TimeView, &g_showVolTimeView, &g_showAllViews,     &g_closeAllViews};
+      g_calculate.Get(),       g_showLogView.Get(),     g_showVolVO2View.Get(),  g_showVolVCO2View.Get(),
+      g_showVCO2VO2View.Get(), g_showRERTimeView.Get(), g_showREETimeView.Get(), g_showVO2TimeView.Get(),
+      g_showVCO2TimeView.Get(), g_showVolTimeView.Get(), g_showAllViews.Get(),   g_closeAllViews.Get()};
   return n >= 0 && n < kAutomationMessageCount ? all[n] : nullptr;
 }
 

@@ -228,12 +228,11 @@ HRESULT WriteDescription(const String& name, const String& description, const St
   return result;
 }
 
-OptionalMessageValue FnDefaultGetMessageValueObj::Get(const DISPPARAMS* params) {
-  if (!params || params->cNamedArgs != 0) throw XWYK(DISP_E_BADPARAMCOUNT);
-  if (params->cArgs > 1) throw XWYK(DISP_E_BADPARAMCOUNT);
-  OptionalMessageValue result;
-  if (params->cArgs == 0) return result;
-  if (!params->rgvarg) throw XWYK(E_INVALIDARG);
+HRESULT FnDefaultGetMessageValueObj::Get(const DISPPARAMS* params, OptionalMessageValue& result) {
+  result = OptionalMessageValue();
+  if (!params || params->cNamedArgs != 0 || params->cArgs > 1) return DISP_E_BADPARAMCOUNT;
+  if (params->cArgs == 0) return S_OK;
+  if (!params->rgvarg) return E_INVALIDARG;
 
   // The copy is cleared on every way out.
   struct VariantHolder {
@@ -254,7 +253,7 @@ OptionalMessageValue FnDefaultGetMessageValueObj::Get(const DISPPARAMS* params) 
   }
   result.value = value;
   result.present = true;
-  return result;
+  return S_OK;
 }
 
 String FnDefaultGetTextValueObj::Get(IMessage* message, DWORD messageFlags) {
@@ -284,6 +283,21 @@ HRESULT MsgIdMessageClassObjectBase::QueryInterface(REFIID riid, void** ppv) {
   *ppv = static_cast<IMsgIdMessageClassObject*>(this);
   AddRef();
   return S_OK;
+}
+
+ULONG MsgIdMessageClassObjectBase::Release() {
+  ULONG n = InternalRelease();
+  if (n == 0 && m_orphaned.load()) {
+    m_dwRef = ATL::kDestroyingRefCount;  // references taken while dying can't delete it again
+    delete this;
+  }
+  return n;
+}
+
+void MsgIdMessageClassObjectBase::Orphan() {
+  m_orphaned.store(true);
+  AddRef();
+  Release();  // deletes it unless someone else holds it
 }
 
 HRESULT MsgIdMessageClassObjectBase::GetId(DWORD* id) {
@@ -323,11 +337,13 @@ HRESULT MsgIdMessageClassObjectBase::CreateMessage(DWORD, DISPPARAMS* params, IM
   if (!message) return E_POINTER;
   *message = nullptr;
   return WYKCOM::GuardHResult([&]() -> HRESULT {
-    OptionalMessageValue value = MessageValue(params);
+    OptionalMessageValue value;
+    HRESULT hr = MessageValue(params, value);
+    if (FAILED(hr)) return hr;
     INUXMessageBuilder* builder = GetMessageBuilder();
     if (!builder) return E_FAIL;
     ReleaseInterfacePtr<IMessage> made;
-    HRESULT hr = builder->CreateMessage(m_id, m_messageFlags, value.Packed(), 0, nullptr, made.Out());
+    hr = builder->CreateMessage(m_id, m_messageFlags, value.Packed(), 0, nullptr, made.Out());
     if (FAILED(hr)) return hr;
     if (!made) return E_FAIL;
     *message = made.Detach();

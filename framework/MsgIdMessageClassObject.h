@@ -5,6 +5,8 @@
 // No exception leaves an operation: each answers the failure as its HRESULT.
 #pragma once
 
+#include <atomic>
+#include <utility>
 #include <vector>
 
 #include "foundation/ComObjectRoot.h"
@@ -53,11 +55,12 @@ struct OptionalMessageValue {
   ULONGLONG Packed() const { return ULONGLONG(value) | (ULONGLONG(present ? 1 : 0) << 32); }
 };
 
-// Turns the automation arguments into the message's optional value. Throws XWYK
-// (with the call's code) when the argument cannot be copied or made a text;
-// DISP_E_BADPARAMCOUNT for named arguments or more than one positional one.
+// Turns the automation arguments into the message's optional value:
+// DISP_E_BADPARAMCOUNT without parameters, with a named argument or with more
+// than one positional one. Throws XWYK (with the call's code) when the argument
+// cannot be copied or made a text.
 struct FnDefaultGetMessageValueObj {
-  static OptionalMessageValue Get(const DISPPARAMS* params);
+  static HRESULT Get(const DISPPARAMS* params, OptionalMessageValue& value);
 };
 
 // The value text of a message: comma-separated triples (type, argument name,
@@ -89,10 +92,14 @@ class MsgIdMessageClassObjectBase : public IMsgIdMessageClassObject,
                                     public MessageClassList,
                                     public CComObjectRoot {
  public:
-  // A static object: the count never deletes it.
+  // The count deletes the object only once it has been orphaned (see Orphan).
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return InternalAddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return InternalRelease(); }
+  ULONG STDMETHODCALLTYPE Release() override;
+  // At the module's static destruction: deleted now when nobody holds it, else
+  // at the last release (the framework may let go of its message classes only
+  // after the module's statics are gone).
+  void Orphan();
 
   HRESULT STDMETHODCALLTYPE GetId(DWORD* id) override;
   HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
@@ -120,8 +127,28 @@ class MsgIdMessageClassObjectBase : public IMsgIdMessageClassObject,
                               DWORD messageFlags, DWORD parameterCount, const String& parameterText)
       : MsgIdMessageClassObjectRootImpl(name, group, description, messageFlags, parameterCount, parameterText) {}
 
-  virtual OptionalMessageValue MessageValue(const DISPPARAMS* params) = 0;
+  virtual HRESULT MessageValue(const DISPPARAMS* params, OptionalMessageValue& value) = 0;
   virtual String ValueText(IMessage* message) = 0;
+
+ private:
+  std::atomic<bool> m_orphaned{false};
+};
+
+// The process-wide object of one message class: made at static construction
+// (so the objects of one file are made in the order they are defined there),
+// orphaned at static destruction.
+template <class T>
+class StaticClassObject {
+ public:
+  template <class... Args>
+  explicit StaticClassObject(Args&&... args) : m_object(new T(std::forward<Args>(args)...)) {}
+  ~StaticClassObject() { m_object->Orphan(); }
+  StaticClassObject(const StaticClassObject&) = delete;
+  StaticClassObject& operator=(const StaticClassObject&) = delete;
+  T* Get() const { return m_object; }
+
+ private:
+  T* m_object;
 };
 
 // The class of the message IdClass::Get() (fetched once, at construction).
@@ -136,7 +163,9 @@ class MsgIdMessageClassObject : public MsgIdMessageClassObjectBase {
   }
 
  protected:
-  OptionalMessageValue MessageValue(const DISPPARAMS* params) override { return GetValue::Get(params); }
+  HRESULT MessageValue(const DISPPARAMS* params, OptionalMessageValue& value) override {
+    return GetValue::Get(params, value);
+  }
   String ValueText(IMessage* message) override { return GetText::Get(message, m_messageFlags); }
 };
 

@@ -35,8 +35,13 @@ using UnitTestRegistry = COMClassObjectAccessor<IUnitTestRegistry, CLSID_UnitTes
 HRESULT RegisterClassObjectList() {
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
   if (!registry) return kRegistryMissing;
-  for (WYK::ClassObjectList* node = WYK::ClassObjectList::Head(); node; node = node->Next())
-    if (IUnknown* object = node->GetClassObject()) registry->RegisterClassObject(object);
+  for (WYK::ClassObjectList* node = WYK::ClassObjectList::Head(); node; node = node->Next()) {
+    IUnknown* object = node->GetClassObject();
+    if (!object) continue;
+    ReleaseInterfacePtr<IUnknown> handle;
+    handle.Attach(new WYK::ClassObjectHandle(object));
+    registry->RegisterClassObject(handle.Get());
+  }
   return S_OK;
 }
 

@@ -1,6 +1,9 @@
 // The stand-in framework's self-test registry: the class object of
 // CLSID_UnitTestRegistry, registered with COM while the library is loaded. It
-// keeps the tests extensions register (one reference each) until it unloads.
+// keeps the tests extensions register (one reference each) until the framework
+// shuts down, when it lets go of them with the class objects: a test object
+// lives in its module's code, which may be gone by the time this library's
+// statics are destroyed.
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -11,7 +14,39 @@
 
 #define OX_EXPORT extern "C" __attribute__((visibility("default")))
 
+extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+
 namespace {
+
+// Registered with the framework with the first test: the framework's last
+// release of it at shutdown releases the tests.
+class ShutdownToken final : public IUnknown {
+ public:
+  explicit ShutdownToken(void (*release)()) : release_(release) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!IsEqualIID(riid, IID_IUnknown)) return E_NOINTERFACE;
+    *ppv = this;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    LONG n = --refs_;
+    if (n == 0) {
+      release_();
+      delete this;
+    }
+    return ULONG(n);
+  }
+
+ private:
+  std::atomic<LONG> refs_{1};
+  void (*release_)();
+};
+
+void ReleaseRegisteredTests();
 
 class UnitTestRegistry final : public IUnitTestRegistry {
  public:
@@ -20,8 +55,9 @@ class UnitTestRegistry final : public IUnitTestRegistry {
   }
   // Tests still held here at unload belong to extensions that may be gone
   // already (an extension's static destructors free this library): they are
-  // dropped without calling into them. The host releases them first
-  // (ReleaseAll) as part of its shutdown.
+  // dropped without calling into them. They are released before that, with
+  // the framework's class objects at its shutdown, or by the host (ReleaseAll)
+  // as part of its shutdown.
   ~UnitTestRegistry() {
     if (cookie_) CoRevokeClassObject(cookie_);
   }
@@ -50,8 +86,24 @@ class UnitTestRegistry final : public IUnitTestRegistry {
   HRESULT STDMETHODCALLTYPE RegisterTest(IUnitTest* test) override {
     if (!test) return E_INVALIDARG;
     test->AddRef();
-    std::lock_guard<std::mutex> g(lock_);
-    tests_.push_back(test);
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      tests_.push_back(test);
+      first = !tokenGiven_;
+      tokenGiven_ = true;
+    }
+    if (first) {
+      IClassObjectRegistry* framework = nullptr;
+      if (SUCCEEDED(DllGetClassObject(CLSID_NUXFrameWork, uuidof<IClassObjectRegistry>(),
+                                      reinterpret_cast<void**>(&framework))) &&
+          framework) {
+        auto* token = new ShutdownToken(&ReleaseRegisteredTests);
+        framework->RegisterClassObject(token);
+        token->Release();
+        framework->Release();
+      }
+    }
     return S_OK;
   }
 
@@ -71,9 +123,12 @@ class UnitTestRegistry final : public IUnitTestRegistry {
   DWORD cookie_ = 0;
   std::mutex lock_;
   std::vector<IUnitTest*> tests_;
+  bool tokenGiven_ = false;
 };
 
 UnitTestRegistry g_registry;
+
+void ReleaseRegisteredTests() { g_registry.ReleaseAll(); }
 
 }  // namespace
 

@@ -79,6 +79,10 @@ class RecordingFramework final : public IClassObjectRegistry, public IMessageFac
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
   HRESULT STDMETHODCALLTYPE GetService(NUXServiceId id, REFIID riid, void** ppv) override {
+    if (refuseMessageBuilder && id == kNUXMessageBuilderService) {
+      if (ppv) *ppv = nullptr;
+      return E_NOINTERFACE;
+    }
     return realRegistry_->GetService(id, riid, ppv);
   }
   HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown* object) override {
@@ -110,6 +114,7 @@ class RecordingFramework final : public IClassObjectRegistry, public IMessageFac
 
   bool refuseRegistry = false;
   bool refuseFactory = false;
+  bool refuseMessageBuilder = false;
   std::vector<Registration> registrations;
   std::vector<std::wstring> idTexts;
 
@@ -179,6 +184,7 @@ class LoadedModule : public ::testing::Test {
     Unload();
     stage.framework.refuseRegistry = false;
     stage.framework.refuseFactory = false;
+    stage.framework.refuseMessageBuilder = false;
     stage.tests.refuse = false;
     stage.framework.idTexts.clear();
   }

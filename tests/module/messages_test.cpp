@@ -199,6 +199,17 @@ TEST_F(Messages, AnArgumentThatIsNoTextAnswersItsFailure) {
   EXPECT_TRUE(stage.framework.idTexts.empty());
 }
 
+TEST_F(LoadedModule, WithoutTheMessageBuilderNoMessageIsMade) {
+  stage.framework.refuseMessageBuilder = true;
+  LoadAndRegister();
+  IMsgIdMessageClassObject* m = Message(0);
+  ASSERT_NE(m, nullptr);
+  Args none;
+  IMessage* message = reinterpret_cast<IMessage*>(this);
+  EXPECT_EQ(m->CreateMessage(0, none.Get(), &message), E_FAIL);
+  EXPECT_EQ(message, nullptr);
+}
+
 TEST_F(Messages, RecordedAsACommandWithoutArguments) {
   IMsgIdMessageClassObject* m = Message(0);
   ASSERT_NE(m, nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/FrameworkIds.h"
+#include "platform/host/IPersistClassObject.h"
 #include "platform/win32/testhooks/module_hooks.h"
 #include "tests/module/LoadedModule.h"
 
@@ -14,12 +15,13 @@ struct Seen {
   Registration::Kind kind;
   std::wstring name;
   DWORD id;
+  HINSTANCE instance = nullptr;  // of a view class: the module's
 };
 
 std::vector<Seen> Describe(const std::vector<Registration>& registrations) {
   std::vector<Seen> out;
   for (const Registration& r : registrations) {
-    Seen s{r.kind, L"", 0};
+    Seen s{r.kind, L"", 0, nullptr};
     if (r.kind == Registration::MessageClass) {
       auto* m = static_cast<IMsgIdMessageClassObject*>(r.object);
       BSTR name = nullptr;
@@ -36,6 +38,9 @@ std::vector<Seen> Describe(const std::vector<Registration>& registrations) {
         int id = 0;
         view->GetClassId(&id);
         s.id = DWORD(id);
+        HINSTANCE instance = nullptr;
+        view->GetModuleInstance(&instance);
+        s.instance = instance;
         view->Release();
       } else if (SUCCEEDED(r.object->QueryInterface(uuidof<ICustomDocClass>(), reinterpret_cast<void**>(&doc))) &&
                  doc) {
@@ -43,6 +48,17 @@ std::vector<Seen> Describe(const std::vector<Registration>& registrations) {
         doc->GetName(&name);
         s.name = L"document:" + modtest::TakeBstr(name);
         doc->Release();
+      } else if (IPersistClassObject* persist = nullptr;
+                 SUCCEEDED(r.object->QueryInterface(uuidof<IPersistClassObject>(),
+                                                    reinterpret_cast<void**>(&persist))) &&
+                 persist) {
+        BSTR name = nullptr;
+        persist->GetName(&name);
+        s.name = L"persist:" + modtest::TakeBstr(name);
+        int id = 0;
+        persist->GetClassId(&id);
+        s.id = DWORD(id);
+        persist->Release();
       } else {
         s.name = L"class object";
       }
@@ -62,9 +78,11 @@ TEST_F(LoadedModule, RegistersEverythingInTheFixedOrder) {
   ASSERT_NE(docNumber, 0u);
 
   std::size_t i = 0;
-  // The class-object list: at most the persistence class of the settings.
-  while (i < seen.size() && seen[i].kind == Registration::ClassObject) ++i;
-  EXPECT_LE(i, 1u);
+  // The class-object list: the persistence class of the settings.
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[i].name, L"persist:struct Oxavent::PersistSettings");
+  EXPECT_EQ(seen[i].id, docNumber << 16 | 1);
+  ++i;
 
   const wchar_t* const messages[12] = {
       L"OxaventCalculate",        L"OxaventShowLogView",      L"OxaventShowVol_VO2View",
@@ -89,6 +107,7 @@ TEST_F(LoadedModule, RegistersEverythingInTheFixedOrder) {
     ASSERT_LT(i, seen.size());
     EXPECT_EQ(seen[i].name, std::wstring(L"view:") + views[v]);
     EXPECT_EQ(seen[i].id, viewNumber << 16 | DWORD(3 + v));
+    EXPECT_EQ(seen[i].instance, module);
   }
   ASSERT_EQ(i + 1, seen.size());
   EXPECT_EQ(seen[i].kind, Registration::Test);
