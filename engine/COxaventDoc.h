@@ -12,6 +12,7 @@
 #include "engine/OxaventSettingsRecord.h"
 #include "engine/PersistSettings.h"
 #include "foundation/InterfacePtr.h"
+#include "framework/ClassEntry.h"
 #include "framework/EventTable.h"
 #include "framework/TarvikChildDocument.h"
 #include "graph/CTabulatedData.h"
@@ -97,6 +98,23 @@ class COxaventDoc : public TarvikChildDocument, public IOxaventChildDoc, public 
   HRESULT STDMETHODCALLTYPE GetSinkFlags(int* flags) override;
   HRESULT STDMETHODCALLTYPE GetSinkLevel(ULONG a, ULONG b, ULONG c, int* level) override;
 
+  // --- menu commands and automation messages (COxaventDocCommands.cpp) ---
+
+  // Creates the module's menu commands on the document class's entry.
+  static void RegisterCommands(ClassEntryHolder& classEntry);
+  // A message of the module's: made by the framework's message builder with
+  // flags | extraFlags and sent to the document's owner; the sender's answer.
+  struct ModuleMessage {
+    DWORD id;
+    DWORD flags;
+    void* payload;  // borrowed for the send
+  };
+  HRESULT SendModuleMessage(const ModuleMessage& message, DWORD extraFlags);
+  // Asks the host to open or show a view of the class (view class numbers 3 to 11).
+  void ShowView(DWORD viewClassNumber);
+  void ShowAllViews();
+  void CloseAllViews();
+
   // State, for the views and for inspection.
   bool IsSettingsFromFile() const { return settingsFromFile; }
   bool IsOnlinePrepared() const { return onlinePrepared; }
@@ -130,6 +148,34 @@ class COxaventDoc : public TarvikChildDocument, public IOxaventChildDoc, public 
   void OnRangeChanged(void* first, LONGLONG from, LONGLONG to);
   void OnObjectChanged(void* object);
   void OnIgnoredEvent() {}
+
+  // Commands, their enable queries and the automation messages (COxaventDocCommands.cpp).
+  void CmSettings();
+  void CeSettings(INUXCommandEnabler*& enabler);
+  void CmCalculate();
+  void CeCalculate(INUXCommandEnabler*& enabler);
+  void CmCalibration();
+  void CeCalibration(INUXCommandEnabler*& enabler);
+  void CmPrintReport();
+  void CeModuleEnabled(INUXCommandEnabler*& enabler);
+  template <DWORD ViewClassNumber>
+  void CmShowView() { ShowView(ViewClassNumber); }
+  void CmOpenAllWindows();
+  void CmCloseAllWindows();
+  void CmHelp();
+  void CeAlways(INUXCommandEnabler*& enabler);
+  void CmWindowsMenu(void* menu, double);
+  void CmWindowsChoice(void*, DWORD item);
+  void OnStoreSettings();
+  bool MsgCalculate();
+  template <DWORD ViewClassNumber>
+  bool MsgShowView() {
+    ShowView(ViewClassNumber);
+    return true;
+  }
+  bool MsgShowAllViews();
+  bool MsgCloseAllViews();
+  bool HostHasSelection();
 
   COxaventProcessor processor;
   std::set<ViewBase*> plotViews;       // not owned

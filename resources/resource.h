@@ -5,3 +5,23 @@
 #define IDS_MODULE_NAME 200
 #define IDS_TRIGGER_OVERRIDDEN 251
 #define IDS_SELECTION_BLOCKS 252
+
+// Menu commands: at each id the menu text, at the next a description, at the
+// one after a short name.
+#define IDS_CMD_CLOSE_ALL 300
+#define IDS_CMD_MENU 303
+#define IDS_CMD_SETTINGS 306
+#define IDS_CMD_CALIBRATION 309
+#define IDS_CMD_OPEN_ALL 312
+#define IDS_CMD_LOG_WINDOW 315
+#define IDS_CMD_VOL_VO2 318
+#define IDS_CMD_VOL_VCO2 321
+#define IDS_CMD_VCO2_VO2 324
+#define IDS_CMD_RER_TIME 327
+#define IDS_CMD_REE_TIME 330
+#define IDS_CMD_VO2_TIME 333
+#define IDS_CMD_VCO2_TIME 336
+#define IDS_CMD_VOL_TIME 339
+#define IDS_CMD_WINDOWS 342
+#define IDS_CMD_PRINT_REPORT 345
+#define IDS_REPORT_TITLE 411

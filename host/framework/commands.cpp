@@ -79,6 +79,12 @@ class Command final : public INUXCommand, public INUXCommandIdTarget, public INU
     *style = style_;
     return S_OK;
   }
+  // Drop-down commands (style bit 0x200) mark their class entry.
+  HRESULT STDMETHODCALLTYPE GetEntryFlag(DWORD* flag) override {
+    if (!flag) return E_POINTER;
+    *flag = (style_ & 0x200) ? 1 : 0;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE SetCommandId(DWORD reserved, DWORD id) override {
     Log("command.SetCommandId " + std::to_string(reserved) + " " + Hex(id));
     return S_OK;
@@ -117,8 +123,11 @@ class Service final : public INUXCommandService {
     Log("command " + std::to_string(number) + " string=" + std::to_string(stringId) + " path=" + Narrow(path) +
         " image=" + std::to_string(imageId) + " group=" + Narrow(group) + " extra=" + Narrow(extra) +
         " style=" + std::to_string(style) + " " + std::to_string(reserved1) + " " + std::to_string(reserved2));
-    // Numbered commands get the id 0x7F00nnnn, as the host's own commands do.
-    *command = new (std::nothrow) Command(number ? (0x7F000000u | number) : 0, path, style);
+    // A number that is a whole id (a class number in its top half) is the
+    // command's id; small numbers get the id 0x7F00nnnn, as the host's own
+    // commands do.
+    const DWORD id = number > 0xFFFF ? number : number ? (0x7F000000u | number) : 0;
+    *command = new (std::nothrow) Command(id, path, style);
     return *command ? S_OK : E_OUTOFMEMORY;
   }
 };

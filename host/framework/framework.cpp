@@ -15,6 +15,7 @@
 #include "host/framework/log.h"
 #include "host/framework/message_creator.h"
 #include "host/framework/messages.h"
+#include "host/framework/registered_objects.h"
 #include "host/framework/services.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/host/NUXMessages.h"
@@ -30,7 +31,8 @@ class Framework final : public IClassObjectRegistry,
                         public IMessageFactory,
                         public INUXEventService,
                         public INUXMessageDispatcher,
-                        public INUXIdRegistry {
+                        public INUXIdRegistry,
+                        public IHostRegisteredObjects {
  public:
   ~Framework() { Shutdown(); }
 
@@ -47,6 +49,8 @@ class Framework final : public IClassObjectRegistry,
       *ppv = static_cast<INUXMessageDispatcher*>(this);
     else if (IsEqualIID(riid, uuidof<INUXIdRegistry>()))
       *ppv = static_cast<INUXIdRegistry*>(this);
+    else if (IsEqualIID(riid, uuidof<IHostRegisteredObjects>()))
+      *ppv = static_cast<IHostRegisteredObjects*>(this);
     else
       return E_NOINTERFACE;
     AddRef();
@@ -84,6 +88,36 @@ class Framework final : public IClassObjectRegistry,
     messageClass->AddRef();
     std::lock_guard<std::mutex> g(lock_);
     messageClasses_.push_back(messageClass);
+    return S_OK;
+  }
+
+  // IHostRegisteredObjects
+  HRESULT STDMETHODCALLTYPE GetClassObjectCount(int* count) override {
+    if (!count) return E_POINTER;
+    *count = ClassObjectCount();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetClassObject(int index, IUnknown** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    std::lock_guard<std::mutex> g(lock_);
+    if (index < 0 || index >= int(classObjects_.size())) return E_INVALIDARG;
+    *object = classObjects_[std::size_t(index)];
+    (*object)->AddRef();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetMessageClassCount(int* count) override {
+    if (!count) return E_POINTER;
+    *count = MessageClassCount();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetMessageClass(int index, IMsgIdMessageClassObject** messageClass) override {
+    if (!messageClass) return E_POINTER;
+    *messageClass = nullptr;
+    std::lock_guard<std::mutex> g(lock_);
+    if (index < 0 || index >= int(messageClasses_.size())) return E_INVALIDARG;
+    *messageClass = messageClasses_[std::size_t(index)];
+    (*messageClass)->AddRef();
     return S_OK;
   }
 

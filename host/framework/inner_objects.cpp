@@ -130,6 +130,11 @@ class InnerDocument final : public InnerObject,
     *window = nullptr;
     return parent_ ? parent_->GetWindowHandle(window) : S_OK;
   }
+  HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) override {
+    if (!services) return E_POINTER;
+    *services = nullptr;
+    return parent_ ? parent_->GetHostServices(services) : S_OK;
+  }
 
  protected:
   void* FindInterface(REFIID riid) override {

@@ -82,14 +82,14 @@ int Execute(const Options& o, std::ostream& out) {
   if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
   if (o.settings.Any()) session.ApplySettings(o.settings);
   session.CreateModuleDocument();
-  const ResultTable table = o.command == Command::Analyse ? session.Analyse(selection) : session.Sample(o.chunk);
+  const ResultTable table =
+      o.command == Command::Analyse ? session.Analyse(selection) : session.Sample(o.chunk, o.selection.block);
   PrintResultTable(out, table);
 
   OutputFiles files;
   if (!o.csv.empty()) files.Add(o.csv, FormatCsv(table));
   if (!o.saveDocument.empty()) {
-    const std::vector<unsigned char> bytes = session.SaveHostDocument();
-    files.Add(o.saveDocument, std::string(bytes.begin(), bytes.end()));
+    files.Add(o.saveDocument, session.SaveHostDocument());
   }
   files.Commit();
   return 0;

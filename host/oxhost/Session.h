@@ -1,12 +1,13 @@
-// The steps of a run that go through the module's document: opening and
-// saving the host document, handing the module its settings, the offline
-// calculation and the live sampling. Each step is a seam of its own, so that
-// the run reads the same once they are filled in; until the module's
-// document and the host document exist, each one throws NotAvailable and the
-// run fails with that message. None of them makes up a result.
+// The steps of a run that go through the module: the host document with its
+// stored objects, the module's document over the recording, the settings of
+// the run, the offline calculation and the live sampling. The module is
+// reached only through what it registered with the framework (its document
+// class, persistence classes and message classes) and through the interfaces
+// of module/OxaventPublic.h.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -14,51 +15,71 @@
 #include "host/oxhost/ModuleLibrary.h"
 #include "host/oxhost/ResultTable.h"
 #include "host/oxhost/Selection.h"
+#include "host/services/ComPtr.h"
+#include "host/services/HostDocument.h"
+#include "host/services/HostSubject.h"
 #include "host/services/RecordingFile.h"
+#include "platform/host/IPersistClassObject.h"
+#include "platform/host/NUXFramework.h"
+
+struct IHostRegisteredObjects;
 
 namespace oxhost {
 
-// A step the program cannot take yet.
-class NotAvailable : public std::runtime_error {
+// A step that failed; what() says which, naming the file it is about.
+class SessionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// One run: the module, the recording and, once it exists, the host document
-// with the module's document in it.
 class Session {
  public:
+  // The framework must be reachable (the module's registration reaches it).
   Session(ModuleLibrary& module, const host::RecordingFile& file);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  // Detaches the module's document and lets go of the host document.
+  ~Session();
 
-  // Opens a host document saved earlier over the recording; the stored
-  // objects are recreated through the persistence classes the module
-  // registered.
+  // Opens a host document saved earlier: each stored object is recreated
+  // through the persistence class registered for its class (CreateAndLoad)
+  // and stored with the host document again. Throws host::HostDocumentFileError
+  // naming the file and line of a bad object.
   void OpenHostDocument(const std::filesystem::path& path);
-  // Creates the module's document for the recording (through the document
-  // class the module registered), after the host document's stored settings
-  // are in place.
-  void CreateModuleDocument();
   // Writes the settings given on the command line into the host document as
-  // the module's settings stream, before the module's document reads it: the
-  // stored settings object (or a new one from the module's persistence class)
-  // is saved, read with ReadSettingsStream, changed with
-  // ApplySettingsOptions, written with WriteSettingsStream and loaded back
-  // through CreateAndLoad under the settings' key.
+  // the module's settings stream, over those stored already (or the module's
+  // defaults), before the module's document reads them.
   void ApplySettings(const SettingsOptions& settings);
-  // "OxaventCalculate" over the selection; the result table read back
-  // through the module's published interfaces.
+  // Creates the module's document for the recording through the document
+  // class the module registered.
+  void CreateModuleDocument();
+  // "OxaventCalculate" over the selection; the result table read back.
   ResultTable Analyse(const Selection& selection);
-  // Plays every block to the module's online sink, chunk samples per channel
-  // at a time; the result table read back as above.
-  ResultTable Sample(int chunk);
+  // Plays the block (default: the last) to the module's online sink, chunk
+  // samples per channel at a time, after the blocks before it as recorded.
+  ResultTable Sample(int chunk, std::optional<int> block);
   // The host document's file content, after event 0x80050005 let the module
-  // store its settings.
-  std::vector<unsigned char> SaveHostDocument();
+  // store its objects.
+  std::string SaveHostDocument();
+
+  host::HostDocument& HostDocument() { return *document_.Get(); }
 
  private:
+  template <class F>
+  void ForEachClassObject(F&& visit);
+  host::ComPtr<IPersistClassObject> PersistClass(DWORD classId);
+  DWORD ClassId(const GUID& family, WORD number);
+  ResultTable ReadResults();
+  void AddBlock(int block);
+
   ModuleLibrary& module_;
   const host::RecordingFile& file_;
-  host::ComPtr<host::Recording> recording_;
+  host::ComPtr<IHostRegisteredObjects> registered_;
+  host::ComPtr<INUXIdRegistry> ids_;
+  host::ComPtr<host::HostDocument> document_;
+  host::ComPtr<host::HostSubject> subject_;
+  host::ComPtr<IUnknown> moduleDocument_;  // its ICustomDocument
+  host::ComPtr<IObserver> moduleObserver_;
 };
 
 }  // namespace oxhost

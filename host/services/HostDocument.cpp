@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "host/services/HostString.h"
+
 namespace host {
 
 HostDocument* HostDocument::Create() { return new (std::nothrow) HostDocument; }
@@ -37,6 +39,8 @@ HRESULT HostDocument::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<ITarvikSampler*>(this);
   else if (IsEqualIID(riid, uuidof<IParentDocumentService>()))
     *ppv = static_cast<IParentDocumentService*>(this);
+  else if (IsEqualIID(riid, uuidof<IHostServices>()))
+    *ppv = static_cast<IHostServices*>(this);
   else if (IsEqualIID(riid, uuidof<ITarvikDataObservers>()))
     return sinks_->QueryInterface(riid, ppv);
   else if (IsEqualIID(riid, uuidof<IMessageHookRegistry>()))
@@ -153,6 +157,23 @@ HRESULT HostDocument::ViewActivated(IDocView*) {
 HRESULT HostDocument::GetWindowHandle(HWND* window) {
   if (!window) return E_POINTER;
   *window = window_;
+  return S_OK;
+}
+
+HRESULT HostDocument::GetHostServices(IHostServices** services) {
+  if (!services) return E_POINTER;
+  *services = static_cast<IHostServices*>(this);
+  AddRef();
+  return S_OK;
+}
+
+HRESULT HostDocument::ShowHelp(IWYKString* help, IWYKString* topic) {
+  std::string call = "ShowHelp";
+  for (IWYKString* text : {help, topic}) {
+    call += ' ';
+    for (wchar_t c : StringText(text)) call += c < 128 ? char(c) : '?';
+  }
+  calls_.push_back(call);
   return S_OK;
 }
 

@@ -23,7 +23,8 @@ class HostDocument final : public ITarvikDocument,
                            public ITarvikSelectionExtra,
                            public ITarvikChannelInfo,
                            public ITarvikSampler,
-                           public IParentDocumentService {
+                           public IParentDocumentService,
+                           public IHostServices {
  public:
   // A new document over a new empty recording, with count 1.
   static HostDocument* Create();
@@ -70,6 +71,11 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE ViewClosed(IDocView* view) override;
   HRESULT STDMETHODCALLTYPE ViewActivated(IDocView* view) override;
   HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override;
+  // The document itself.
+  HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) override;
+
+  // IHostServices: recorded as "ShowHelp BOOK TOPIC".
+  HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) override;
 
   // ITarvikSelection
   HRESULT STDMETHODCALLTYPE GetSelection(RecordPosition* start, RecordPosition* end) override;

@@ -24,6 +24,11 @@ class ObjectStore final : public ITarvikObjectStore {
   HRESULT STDMETHODCALLTYPE FindObject(IMessage* key, IPersistObject** object) override;
 
   int Count() const { return int(objects_.size()); }
+  // The stored objects by key id, in ascending order (borrowed).
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (const auto& [id, object] : objects_) visit(id, object);
+  }
 
  private:
   ObjectStore() = default;

@@ -194,6 +194,11 @@ HRESULT Recording::HasChannelData(DWORD, int block, int channel, SHORT* has) {
 HRESULT Recording::GetChannelUnits(DWORD, int block, int channel, IWYKString** units) {
   if (!units) return E_POINTER;
   *units = nullptr;
+  // Before the first block is recorded, the units the channels are set up with.
+  if (BlockCount() == 0 && (block == kLastRecordBlock || block == kRecordingBlock) && ValidChannel(channel)) {
+    *units = NewHostString(units_[std::size_t(channel)]);
+    return S_OK;
+  }
   int b = 0;
   if (FAILED(ResolveBlock(block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;
   const ChannelData* d = Data(b, channel);

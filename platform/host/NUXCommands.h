@@ -11,6 +11,8 @@ struct INUXCommand : IUnknown {
   // The command's path ("Group|Item"); *path receives one reference.
   virtual HRESULT STDMETHODCALLTYPE GetPath(IWYKString** path) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetStyle(DWORD* style) = 0;
+  // Non-zero when the class entry holding the command must be marked.
+  virtual HRESULT STDMETHODCALLTYPE GetEntryFlag(DWORD* flag) = 0;
 
  protected:
   ~INUXCommand() = default;

@@ -8,6 +8,7 @@
 #include "platform/win32/windef.h"
 
 struct IDocView;
+struct IHostServices;
 
 // Creation flag: the inner document is made for aggregation.
 inline constexpr DWORD kNUXDocAggregated = 0x40000000;
@@ -20,11 +21,23 @@ struct IDocument : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE ViewActivated(IDocView* view) = 0;
   // The document's window (null when it has none).
   virtual HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) = 0;
+  // The host's services for the document; adds a reference (null when none).
+  virtual HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) = 0;
 
  protected:
   ~IDocument() = default;
 };
 OX_DECLARE_IID(IDocument, "{CD8A64F4-48D2-11D1-8D03-00C0D1570D74}");
+
+// What the host does for a document beyond its data: help, printing.
+struct IHostServices : IUnknown {
+  // Shows the topic of the help book (both borrowed for the call).
+  virtual HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) = 0;
+
+ protected:
+  ~IHostServices() = default;
+};
+OX_DECLARE_IID(IHostServices, "{0E7B9C52-4D1A-4F7E-9B35-6C2A81D04F19}");
 
 // The class object behind a document, as the framework's inner class object offers it.
 struct IDocClass : IUnknown {

@@ -107,3 +107,16 @@ struct IInnerViewClass : IUnknown {
   ~IInnerViewClass() = default;
 };
 OX_DECLARE_IID(IInnerViewClass, "{165E5211-D987-11D1-B2F2-00600894D72A}");
+
+// Messages asking the host to open (or show) and to close views of a view class.
+inline constexpr DWORD kShowViewMsg = 0x80010000;
+inline constexpr DWORD kCloseViewMsg = 0x80010001;
+
+// The payload of the view messages: its kind says how the view class id is held.
+inline constexpr DWORD kNUXPayloadViewClassId = 4;     // value: the id, 32 bits
+inline constexpr DWORD kNUXPayloadViewClassId64 = 20;  // value: the id as a 64-bit number
+struct NUXViewMessagePayload {
+  DWORD kind;
+  DWORD reserved;
+  ULONGLONG value;
+};

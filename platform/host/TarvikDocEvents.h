@@ -12,6 +12,10 @@ struct TarvikDocEventRecord {
   LONGLONG third;
 };
 
+// The host document is about to be saved: its extensions store their objects
+// now (ITarvikObjectStore::PutObject). No record.
+inline constexpr DWORD kTarvikStoreObjectsEvent = 0x80050005;
+
 // The object of host document event 12: what changed.
 struct ITarvikChangedObject : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Reserved4() = 0;

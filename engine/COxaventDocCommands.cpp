@@ -1,0 +1,262 @@
+// The document's menu commands, their enable queries, the Windows drop-down,
+// the automation messages and the storing of the settings with the host
+// document.
+#include <array>
+
+#include "engine/COxaventDoc.h"
+#include "engine/ModuleMessage.h"
+#include "framework/ComEntry.h"
+#include "framework/FrameworkIds.h"
+#include "framework/FrameworkServices.h"
+#include "framework/MessageCreator.h"
+#include "platform/host/NUXViews.h"
+#include "platform/win32/menu.h"
+#include "resources/resource.h"
+
+namespace Oxavent {
+
+namespace {
+
+constexpr const wchar_t* kMenuGroup = L"OXAVENTANALYSIS";
+constexpr const wchar_t* kHelpBook = L"OxaventHelp";
+constexpr const wchar_t* kIntroTopic = L"OXAV_Intro1";
+
+// The command id of command N: class number of GUID_OxaventDocObj << 16 | N.
+DWORD CommandId(DWORD n) {
+  const DWORD base = DocObjIdClass<0>::Get();
+  return base ? (base & 0xFFFF0000u) | n : 0;
+}
+
+// The same id as CreateCommand's hint: the class number in bits 32..47, N below.
+ULONGLONG CommandIdHint(DWORD n) {
+  const DWORD id = CommandId(n);
+  return id ? (ULONGLONG(id >> 16) << 32) | (id & 0xFFFF) : 0;
+}
+
+// The id of view class k: class number of GUID_OxaventViewObj << 16 | k.
+DWORD ViewClassId(DWORD k) {
+  const DWORD base = ViewObjIdClass<0>::Get();
+  return base ? (base & 0xFFFF0000u) | k : 0;
+}
+
+void Enable(INUXCommandEnabler* enabler, bool on) {
+  if (enabler) enabler->Enable(on ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+// Adds the command to the class entry; a command that asks for it marks the entry.
+void AddToEntry(ClassEntryHolder& entry, const ReleaseInterfacePtr<INUXCommand>& command) {
+  if (!command || !entry.entry) return;
+  entry.entry->AddCommand(command.Get());
+  DWORD flag = 0;
+  if (command->GetEntryFlag(&flag) == S_OK && flag) entry.flag = true;
+}
+
+// The Windows drop-down: its items in order, each with its string id; the
+// separator (id 2) has none. The texts are loaded once, for the module's life.
+constexpr int kWindowsItems = 12;
+constexpr unsigned kWindowsItemText[kWindowsItems] = {
+    IDS_CMD_OPEN_ALL,  IDS_CMD_CLOSE_ALL, 0,                 IDS_CMD_LOG_WINDOW,
+    IDS_CMD_VOL_VO2,   IDS_CMD_VOL_VCO2,  IDS_CMD_VCO2_VO2,  IDS_CMD_RER_TIME,
+    IDS_CMD_REE_TIME,  IDS_CMD_VO2_TIME,  IDS_CMD_VCO2_TIME, IDS_CMD_VOL_TIME};
+constexpr int kWindowsSeparator = 2;
+
+const std::array<WYK::String, kWindowsItems>& WindowsItemTexts() {
+  static const std::array<WYK::String, kWindowsItems> texts = [] {
+    std::array<WYK::String, kWindowsItems> t;
+    for (int i = 0; i < kWindowsItems; ++i)
+      if (kWindowsItemText[i]) t[std::size_t(i)] = LoadModuleString(kWindowsItemText[i]);
+    return t;
+  }();
+  return texts;
+}
+
+}  // namespace
+
+// --- the menu ---
+
+void COxaventDoc::RegisterCommands(ClassEntryHolder& entry) {
+  INUXCommandService* service = GetCommandService();
+  if (!service) return;
+  const HINSTANCE module = ModuleInstance();
+  const WYK::String group(kMenuGroup);
+  const WYK::String none;
+
+  {
+    const WYK::String name = LoadModuleString(IDS_MODULE_NAME);
+    ReleaseInterfacePtr<INUXCommand> top;
+    service->CreateMenuEntry(0, name.Rep(), nullptr, group.Rep(), 56, 10000, 0, nullptr, 0, 0, top.Out());
+    AddToEntry(entry, top);
+  }
+  auto simple = [&](DWORD n, DWORD stringId, const wchar_t* path) {
+    AddToEntry(entry, CreateSimpleCommand(CommandId(n), module, &stringId, WYK::String(path)));
+  };
+  auto full = [&](DWORD n, DWORD stringId, const wchar_t* path, DWORD style, DWORD image) {
+    const CommandImageArg picture{module, image, 0};
+    AddToEntry(entry, CreateCommand(CommandId(n), module, &stringId, WYK::String(path), CommandIdHint(n), style,
+                                    image, &picture, group, none));
+  };
+  auto separator = [&] { AddToEntry(entry, CreateMenuItem(WYK::String(L"Oxavent|-"))); };
+
+  simple(0, IDS_CMD_MENU, L"Oxavent^EXTENSION|");
+  full(1, IDS_CMD_SETTINGS, L"Oxavent|Settings...", 10, 820);
+  simple(2, IDS_CMD_PRINT_REPORT, L"Oxavent|Print Report");
+  separator();
+  full(3, IDS_CMD_CALIBRATION, L"Oxavent|Run Calibration", 10, 821);
+  separator();
+  full(4, IDS_CMD_WINDOWS, L"Oxavent|Windows|", 522, 822);
+  simple(5, IDS_CMD_OPEN_ALL, L"Oxavent|Windows|Open All Windows");
+  simple(6, IDS_CMD_CLOSE_ALL, L"Oxavent|Windows|Close All Windows");
+  simple(7, IDS_CMD_LOG_WINDOW, L"Oxavent|Windows|Log Window");
+  simple(8, IDS_CMD_VOL_VO2, L"Oxavent|Windows|VE(BTPS) vs VO2");
+  simple(9, IDS_CMD_VOL_VCO2, L"Oxavent|Windows|VE(BTPS) vs VCO2");
+  simple(10, IDS_CMD_VCO2_VO2, L"Oxavent|Windows|VCO2 vs VO2");
+  simple(11, IDS_CMD_RER_TIME, L"Oxavent|Windows|RER vs Time");
+  simple(12, IDS_CMD_REE_TIME, L"Oxavent|Windows|REE vs Time");
+  simple(13, IDS_CMD_VO2_TIME, L"Oxavent|Windows|VO2 vs Time");
+  simple(14, IDS_CMD_VCO2_TIME, L"Oxavent|Windows|VCO2 vs Time");
+  simple(15, IDS_CMD_VOL_TIME, L"Oxavent|Windows|VE(BTPS) vs Time");
+}
+
+// --- messages to the host ---
+
+HRESULT COxaventDoc::SendModuleMessage(const ModuleMessage& message, DWORD extraFlags) {
+  INUXMessageBuilder* builder = GetMessageBuilder();
+  if (!builder) return E_FAIL;
+  ReleaseInterfacePtr<IMessage> made;
+  HRESULT hr = builder->CreateMessage(message.id, message.flags | extraFlags, 0, 0, message.payload, made.Out());
+  if (FAILED(hr)) return hr;
+  if (!made) return E_FAIL;
+  IMessageHandler* owner = GetSenderOwner();
+  if (!owner) return E_FAIL;  // detached: nothing more is sent
+  return Send(owner, made.Get());
+}
+
+void COxaventDoc::ShowView(DWORD viewClassNumber) {
+  NUXViewMessagePayload payload{kNUXPayloadViewClassId, 0, ViewClassId(viewClassNumber)};
+  SendModuleMessage({kShowViewMsg, 0, &payload}, 0);
+}
+
+void COxaventDoc::ShowAllViews() {
+  for (DWORD k = 3; k <= 11; ++k) {
+    NUXViewMessagePayload payload{kNUXPayloadViewClassId, 0, ViewClassId(k)};
+    SendModuleMessage({kShowViewMsg, 1, &payload}, 0);
+  }
+}
+
+void COxaventDoc::CloseAllViews() {
+  for (DWORD k = 3; k <= 11; ++k) {
+    NUXViewMessagePayload payload{kNUXPayloadViewClassId64, 0, ULONGLONG(ViewClassId(k))};
+    SendModuleMessage({kCloseViewMsg, 1, &payload}, 0);
+  }
+}
+
+// --- commands ---
+
+bool COxaventDoc::HostHasSelection() {
+  SHORT has = 0;
+  if (ITarvikSelection* selection = GetSelection()) selection->HasSelection(&has);
+  return has != 0;
+}
+
+// The settings dialog comes with the module's windows; its query is complete.
+void COxaventDoc::CmSettings() {}
+
+void COxaventDoc::CeSettings(INUXCommandEnabler*& enabler) { Enable(enabler, !onlinePrepared); }
+
+void COxaventDoc::CmCalculate() { Calculate(); }
+
+void COxaventDoc::CeCalculate(INUXCommandEnabler*& enabler) { Enable(enabler, Enabled() && HostHasSelection()); }
+
+// The calibration dialog comes with the module's windows; its query is complete.
+void COxaventDoc::CmCalibration() {}
+
+void COxaventDoc::CeCalibration(INUXCommandEnabler*& enabler) {
+  bool on = Enabled() && !onlinePrepared;
+  if (on) {
+    int state = 0;
+    ITarvikSampler* sampler = GetSampler();
+    on = sampler && SUCCEEDED(sampler->GetState(0, &state)) && state != 0;
+  }
+  Enable(enabler, on);
+}
+
+// The printed report comes with the module's windows; its query is complete.
+void COxaventDoc::CmPrintReport() {}
+
+void COxaventDoc::CeModuleEnabled(INUXCommandEnabler*& enabler) { Enable(enabler, Enabled()); }
+
+void COxaventDoc::CmOpenAllWindows() {
+  SendModuleMessage({MsgIdClass<&GUID_OxaventDocObj, 10>::Get(), 0, nullptr}, 0);
+}
+
+void COxaventDoc::CmCloseAllWindows() {
+  SendModuleMessage({MsgIdClass<&GUID_OxaventDocObj, 11>::Get(), 0, nullptr}, 0);
+}
+
+void COxaventDoc::CmHelp() {
+  IDocument* document = GetHostDocument();
+  if (!document) return;
+  ReleaseInterfacePtr<IHostServices> services;
+  if (FAILED(document->GetHostServices(services.Out())) || !services) return;
+  const WYK::String book(kHelpBook);
+  const WYK::String topic(kIntroTopic);
+  services->ShowHelp(book.Rep(), topic.Rep());
+}
+
+void COxaventDoc::CeAlways(INUXCommandEnabler*& enabler) { Enable(enabler, true); }
+
+// The host hands the drop-down's menu in the data pointer.
+void COxaventDoc::CmWindowsMenu(void* data, double) {
+  HMENU menu = static_cast<HMENU>(data);
+  if (!IsMenu(menu)) return;
+  for (int n = GetMenuItemCount(menu); n > 0; --n) DeleteMenu(menu, 0, MF_BYPOSITION);
+  const UINT grey = Enabled() ? MF_ENABLED : MF_GRAYED;
+  const auto& texts = WindowsItemTexts();
+  for (int i = 0; i < kWindowsItems; ++i) {
+    if (i == kWindowsSeparator)
+      AppendMenuW(menu, MF_SEPARATOR | grey, UINT_PTR(i), nullptr);
+    else
+      AppendMenuW(menu, MF_STRING | grey, UINT_PTR(i), texts[std::size_t(i)].CStr());
+  }
+}
+
+void COxaventDoc::CmWindowsChoice(void*, DWORD item) {
+  if (item == 0)
+    CmOpenAllWindows();
+  else if (item == 1)
+    CmCloseAllWindows();
+  else if (item >= 3 && item <= 11)
+    ShowView(item);  // the log window, then the plots: view classes 3 to 11
+}
+
+// --- storing with the host document ---
+
+void COxaventDoc::OnStoreSettings() {
+  ITarvikObjectStore* store = GetObjectStore();
+  if (!settings || !store) return;
+  int classId = 0;
+  if (FAILED(settings->GetClassId(&classId))) return;
+  ReleaseInterfacePtr<IMessage> key;
+  if (FAILED(MakeObjectKey(DWORD(classId), key.Out())) || !key) return;
+  if (settingsFromFile || settings->Record() != openingCopy)
+    store->PutObject(key.Get(), static_cast<IPersistObject*>(settings.Get()));
+}
+
+// --- automation messages: each acts and answers handled ---
+
+bool COxaventDoc::MsgCalculate() {
+  Calculate();
+  return true;
+}
+
+bool COxaventDoc::MsgShowAllViews() {
+  ShowAllViews();
+  return true;
+}
+
+bool COxaventDoc::MsgCloseAllViews() {
+  CloseAllViews();
+  return true;
+}
+
+}  // namespace Oxavent
