@@ -201,3 +201,22 @@ TEST(DataPlotXY, ClippingKeepsTheTraceInsideThePlotAndIsRemovedAfterwards) {
   plot.Draw(dc, TRect(4, 1, 12, 8), x, y);
   EXPECT_EQ(c.Row(4, kInk), "####################");
 }
+
+TEST(DataPlotXY, TheClipRectangleIsTakenInLogicalCoordinates) {
+  // With the viewport moved 5 pixels right, logical x 4..11 is device x 9..16.
+  GdiCanvas c(24, 10);
+  SetViewportOrgEx(c.dc, 5, 0, nullptr);
+  OWL::TDC dc(c.dc);
+  FakeScale s;
+  DataPlotXY plot(&s, &s);
+  plot.SetDrawStyle(2, kDrawStylePoints, 1);
+  plot.FindLayer(2)->colour = kInk;
+  plot.SetClip(true);
+  const std::vector<float> x{-1, 2, 8}, y{3, 3, 3};
+  plot.Draw(dc, TRect(4, 1, 12, 8), x, y);
+  SetViewportOrgEx(c.dc, 0, 0, nullptr);
+  // Points at logical 3, 6 and 12 are at device 8, 11 and 17, each covering its
+  // own pixel and the one left of it: only 10, 11 and 16 are inside the clip.
+  EXPECT_EQ(c.Row(4, kInk), "..........##....#.......");
+  EXPECT_EQ(c.At(8, 4), RGB(255, 255, 255));
+}
