@@ -312,8 +312,11 @@ HRESULT PersistSettings::Save(IPersistOutStream* stream) {
 }
 
 HRESULT PersistSettings::GetClassId(int* id) {
-  if (id) *id = 0;
-  return E_NOTIMPL;
+  if (!id) return E_POINTER;
+  const DWORD classId = NUXPersistTraits<PersistSettings>::ClassId();
+  *id = int(classId);
+  // Without a class number there is no id to store the object under.
+  return classId ? S_OK : E_FAIL;
 }
 
 HRESULT PersistSettings::GetFlowChannel(int* channel) { return Fill(channel, m_record.channels.flowChannel); }

@@ -6,6 +6,8 @@
 #include "engine/IOxaventSettings.h"
 #include "foundation/ComObjectRoot.h"
 #include "engine/OxaventSettingsRecord.h"
+#include "framework/FrameworkIds.h"
+#include "framework/NUXPersistClass.h"
 #include "platform/host/IPersistObject.h"
 
 namespace Oxavent {
@@ -52,6 +54,8 @@ struct PersistSettings : public IPersistObject, public IOxaventSettings, public 
   // returns that failure, leaving settingsChanged set; on success it clears
   // settingsChanged and returns the result of the final end of group.
   HRESULT STDMETHODCALLTYPE Save(IPersistOutStream* stream) override;
+  // The persisted-object class id: the class number of GUID_OxaventDocObj << 16
+  // | 1. E_FAIL with 0 while the framework gives no class number.
   HRESULT STDMETHODCALLTYPE GetClassId(int* id) override;
 
   // IOxaventSettings: each fills its out-parameter from the record.
@@ -68,3 +72,11 @@ struct PersistSettings : public IPersistObject, public IOxaventSettings, public 
 };
 
 }  // namespace Oxavent
+
+// The name and class id of the settings' persistence class,
+// NUXPersistClass<Oxavent::PersistSettings>.
+template <>
+struct NUXPersistTraits<Oxavent::PersistSettings> {
+  static constexpr const wchar_t* kName = L"struct Oxavent::PersistSettings";
+  static DWORD ClassId() { return DocObjIdClass<1>::Get(); }
+};

@@ -235,6 +235,11 @@ OX_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
   return TRUE;
 }
 
+// Host shutdown: releases the class objects and message classes extensions
+// registered, before the extensions unload (so that no release runs in a
+// library whose statics are already gone).
+OX_EXPORT void NuxReleaseExtensions() { TheFramework().Shutdown(); }
+
 // For the tests: what extensions registered, and how many references are held.
 OX_EXPORT int NuxRegisteredClassObjectCount() { return TheFramework().ClassObjectCount(); }
 OX_EXPORT int NuxRegisteredMessageClassCount() { return TheFramework().MessageClassCount(); }

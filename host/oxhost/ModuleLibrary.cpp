@@ -34,7 +34,15 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) : path_(path) {
 }
 
 ModuleLibrary::~ModuleLibrary() {
-  if (module_) FreeLibrary(module_);
+  if (!module_) return;
+  // Host shutdown order: the framework gives up the extension's objects before
+  // the extension unloads (its static destructors free the framework library).
+  if (HMODULE framework = GetModuleHandleW(L"Nux.dll")) {
+    using ReleaseFunction = void (*)();
+    for (const char* name : {"NuxReleaseRegisteredTests", "NuxReleaseExtensions"})
+      if (auto release = reinterpret_cast<ReleaseFunction>(GetProcAddress(framework, name))) release();
+  }
+  FreeLibrary(module_);
 }
 
 void ModuleLibrary::RegisterClassObjects(IUnknown* host) {

@@ -39,7 +39,11 @@ class Session {
   // are in place.
   void CreateModuleDocument();
   // Writes the settings given on the command line into the host document as
-  // the module's settings stream, before the module's document reads it.
+  // the module's settings stream, before the module's document reads it: the
+  // stored settings object (or a new one from the module's persistence class)
+  // is saved, read with ReadSettingsStream, changed with
+  // ApplySettingsOptions, written with WriteSettingsStream and loaded back
+  // through CreateAndLoad under the settings' key.
   void ApplySettings(const SettingsOptions& settings);
   // "OxaventCalculate" over the selection; the result table read back
   // through the module's published interfaces.

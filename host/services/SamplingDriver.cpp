@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/services/HostString.h"
+#include "platform/win32/clock.h"
 
 namespace host {
 
@@ -29,6 +30,8 @@ SamplingDriver::~SamplingDriver() {
   sinks_->Release();
   recording_->Release();
 }
+
+bool SamplingDriver::Start() { return Start(win32::clock::Now()); }
 
 bool SamplingDriver::Start(std::uint64_t now) {
   if (sampling_) return false;
@@ -60,6 +63,8 @@ bool SamplingDriver::Start(std::uint64_t now) {
   ForEachSink(sinks_, [](IOnlineDataSink* s) {
     s->StartSampling(0, nullptr, 0.0, SamplingStartRecord{}, nullptr, 0, 0);
   });
+  clockCookie_ = win32::clock::AddClient(win32::clock::Client{
+      [this](std::uint64_t t) { AdvanceTo(t); }, [this](std::uint64_t& due) { return NextDue(due); }});
   return true;
 }
 
@@ -96,6 +101,10 @@ void SamplingDriver::DeliverChunk() {
 
 void SamplingDriver::Stop() {
   if (!sampling_) return;
+  if (clockCookie_) {
+    win32::clock::RemoveClient(clockCookie_);
+    clockCookie_ = 0;
+  }
   ForEachSink(sinks_, [](IOnlineDataSink* s) {
     int flags = 0;
     s->StopSampling(0, &flags);

@@ -38,9 +38,12 @@ class SamplingDriver {
   // its last chunk may be short.
   void SetRunLength(int samples) { runLength_ = samples > 0 ? samples : 0; }
 
-  // Starts a run at clock time `now` (milliseconds). False when a sink refused
-  // (RefusalText) or a run is going already.
-  bool Start(std::uint64_t now = 0);
+  // Starts a run at the virtual clock's time, or at `now` (milliseconds). While
+  // it runs, the driver is a client of the virtual clock: advancing the clock
+  // delivers the chunks that fall due. False when a sink refused (RefusalText)
+  // or a run is going already.
+  bool Start();
+  bool Start(std::uint64_t now);
   // Delivers every chunk that falls due up to `now`.
   void AdvanceTo(std::uint64_t now);
   // Delivers the next chunk at once.
@@ -72,6 +75,7 @@ class SamplingDriver {
   int chunks_ = 0;
   std::uint64_t startTime_ = 0;
   std::wstring refusal_;
+  int clockCookie_ = 0;  // registration with the virtual clock while sampling
 };
 
 }  // namespace host

@@ -84,7 +84,28 @@ struct INUXIdRegistry : IUnknown {
 };
 OX_DECLARE_IID(INUXIdRegistry, "{E5140871-1524-11D1-8CCE-00C0D1570D74}");
 
+struct DISPPARAMS;
+struct INUXTextSink;
+struct IUnitTest;
+
+// An automation message class: its name, group and description, messages made
+// from automation arguments, and the text forms the host records and lists.
 struct IMsgIdMessageClassObject : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetId(DWORD* id) = 0;
+  // Texts as new BSTRs (null for an empty text); a BSTR in the slot is freed first.
+  virtual HRESULT STDMETHODCALLTYPE GetName(BSTR* name) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetGroup(BSTR* group) = 0;
+  // Adds a reference.
+  virtual HRESULT STDMETHODCALLTYPE GetDescription(IWYKString** description) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsAutomatable(VARIANT_BOOL* answer) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsRecordable(VARIANT_BOOL* answer) = 0;
+  // *message receives the new message with one reference, or null.
+  virtual HRESULT STDMETHODCALLTYPE CreateMessage(DWORD reserved, DISPPARAMS* params, IMessage** message) = 0;
+  virtual HRESULT STDMETHODCALLTYPE MessageToText(DWORD reserved, IMessage* message, INUXTextSink* sink,
+                                                  DWORD flags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ClassToText(DWORD reserved, INUXTextSink* sink, DWORD flags) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Describe(DWORD reserved, INUXTextSink* sink, DWORD flags) = 0;
+
  protected:
   ~IMsgIdMessageClassObject() = default;
 };
@@ -102,6 +123,9 @@ OX_DECLARE_IID(IMessageFactory, "{C7482421-F548-4440-909D-C8E9FAFEEA10}");
 // The host's self-test registry: its own class and interface.
 inline constexpr CLSID CLSID_UnitTestRegistry = win32::GuidFromString("{E116149C-B118-4599-B6B2-C66DD6BEA7E5}");
 struct IUnitTestRegistry : IUnknown {
+  // Takes a reference to the test object.
+  virtual HRESULT STDMETHODCALLTYPE RegisterTest(IUnitTest* test) = 0;
+
  protected:
   ~IUnitTestRegistry() = default;
 };

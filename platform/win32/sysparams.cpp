@@ -1,14 +1,15 @@
-// The fixed table of system colours and metrics.
+// The table of system colours and metrics: fixed defaults that tests may change.
 #include "platform/win32/sysparams.h"
 
 #include <cmath>
+#include <map>
 
 #include "platform/win32/display.h"
 #include "platform/win32/gdi_internal.h"
 
 namespace {
 
-const COLORREF kColors[OX_SYSCOLOR_COUNT] = {
+const COLORREF kDefaultColors[OX_SYSCOLOR_COUNT] = {
     RGB(200, 200, 200),  // COLOR_SCROLLBAR
     RGB(0, 0, 0),        // COLOR_BACKGROUND
     RGB(153, 180, 209),  // COLOR_ACTIVECAPTION
@@ -43,6 +44,15 @@ const COLORREF kColors[OX_SYSCOLOR_COUNT] = {
 };
 
 HBRUSH g_brushes[OX_SYSCOLOR_COUNT] = {};
+COLORREF kColors[OX_SYSCOLOR_COUNT];  // the colours in force
+const bool g_colorsReady = [] {
+  for (int i = 0; i < OX_SYSCOLOR_COUNT; ++i) kColors[i] = kDefaultColors[i];
+  return true;
+}();
+std::map<int, int>& MetricOverrides() {
+  static auto* m = new std::map<int, int>;  // lives as long as the process
+  return *m;
+}
 
 // Metrics at 96 DPI; the ones that scale are marked.
 struct Metric {
@@ -98,6 +108,7 @@ int GetSystemMetricsForDpi(int index, UINT dpi) {
     case SM_CMONITORS: return (int)mons.size();
     default: break;
   }
+  if (auto it = MetricOverrides().find(index); it != MetricOverrides().end()) return it->second;
   for (const Metric& m : kMetrics)
     if (m.index == index) return m.scales ? MulDiv(m.value, (int)dpi, 96) : m.value;
   return 0;
@@ -121,3 +132,18 @@ LONG OleTranslateColor(OLE_COLOR color, HPALETTE, COLORREF* out) {
   if (out) *out = c;
   return 0;
 }
+
+namespace win32::sysparams {
+void SetColor(int index, COLORREF color) {
+  if (index < 0 || index >= OX_SYSCOLOR_COUNT) return;
+  std::lock_guard<std::recursive_mutex> g(win32::gdi::Lock());
+  kColors[index] = color;
+  if (auto* b = win32::gdi::AsBrush(g_brushes[index])) b->lb.lbColor = color;  // the stock brush follows
+}
+void SetMetric(int index, int value) { MetricOverrides()[index] = value; }
+void ClearMetric(int index) { MetricOverrides().erase(index); }
+void ResetTable() {
+  for (int i = 0; i < OX_SYSCOLOR_COUNT; ++i) SetColor(i, kDefaultColors[i]);
+  MetricOverrides().clear();
+}
+}  // namespace win32::sysparams

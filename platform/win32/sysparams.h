@@ -99,3 +99,15 @@ int GetSystemMetricsForDpi(int index, UINT dpi);
 using OLE_COLOR = DWORD;
 // OLE colours with the high bit set name a system colour; others are COLORREFs.
 LONG OleTranslateColor(OLE_COLOR color, HPALETTE palette, COLORREF* out);
+
+// Changes the colours and tells every top-level window (WM_SYSCOLORCHANGE).
+BOOL SetSysColors(int count, const INT* elements, const COLORREF* values);
+
+namespace win32::sysparams {
+// The table behind GetSysColor and GetSystemMetrics (tests reach it through
+// testhooks/sysparams_hooks.h).
+void SetColor(int index, COLORREF color);
+void SetMetric(int index, int value);  // the value at every DPI
+void ClearMetric(int index);
+void ResetTable();
+}  // namespace win32::sysparams

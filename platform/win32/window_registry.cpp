@@ -9,6 +9,9 @@
 #include "platform/win32/process.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/testhooks/window_hooks.h"
+#include "platform/win32/wm_internal.h"
+
+#include <cairo.h>
 
 namespace win32::windows {
 namespace {
@@ -17,10 +20,10 @@ struct State {
   std::recursive_mutex lock;
   std::vector<std::shared_ptr<WindowClass>> classes;
   ATOM nextAtom = 0xC000;
+  bool systemClasses = false;
   std::map<HWND, std::unique_ptr<Window>> windows;
   std::vector<HWND> topLevel;
   uintptr_t nextHandle = 0x10010;
-  HWND active = nullptr;
   HWND desktop = reinterpret_cast<HWND>(uintptr_t(0x10004));
 };
 State& S() {
@@ -42,6 +45,10 @@ bool SameName(const std::wstring& a, LPCWSTR b) {
 }
 
 std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
+  if (!S().systemClasses) {
+    S().systemClasses = true;
+    RegisterStandardClasses();
+  }
   for (auto& c : S().classes) {
     if (IS_INTRESOURCE(name) ? c->atom == LOWORD(name) : SameName(c->name, name)) return c;
   }
@@ -54,17 +61,114 @@ Window* Require(HWND h) {
   return w;
 }
 
-void Activate(HWND h) {
-  State& s = S();
-  s.active = h;
-  // The root owner remembers its most recently active popup.
-  Window* w = Find(h);
-  HWND root = h;
-  while (w && w->owner && Find(w->owner)) {
-    root = w->owner;
-    w = Find(root);
+void Unlink(Window& w) {
+  auto& sib = Siblings(w);
+  sib.erase(std::remove(sib.begin(), sib.end(), w.handle), sib.end());
+}
+
+void DestroyTree(HWND h) {
+  std::vector<HWND> children;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* w = Find(h);
+    if (!w || w->destroying) return;
+    w->destroying = true;
   }
-  if (Window* r = Find(root)) r->lastActivePopup = h;
+  Send(h, WM_DESTROY, 0, 0);
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (Window* w = Find(h)) children = w->children;
+  }
+  for (HWND c : children) DestroyTree(c);
+  Send(h, WM_NCDESTROY, 0, 0);
+  RemoveWindowMessages(h);
+  KillWindowTimers(h);
+  InputWindowGone(h);
+  ClipboardWindowGone(h);
+  std::unique_ptr<Window> gone;  // destroyed after the lock is let go: control state may call out
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  State& s = S();
+  auto it = s.windows.find(h);
+  if (it == s.windows.end()) return;
+  Unlink(*it->second);
+  gone = std::move(it->second);
+  s.windows.erase(it);
+}
+
+void NotifyParent(HWND child, UINT event) {
+  HWND parent = nullptr;
+  WPARAM wp = 0;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* w = Find(child);
+    if (!w || !w->parent || (w->exStyle & WS_EX_NOPARENTNOTIFY)) return;
+    parent = w->parent;
+    wp = MAKEWPARAM(event, WORD(w->id));
+  }
+  // Each ancestor hears of it until one that does not want to.
+  while (parent) {
+    Send(parent, WM_PARENTNOTIFY, wp, reinterpret_cast<LPARAM>(child));
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* p = Find(parent);
+    if (!p || !p->parent || (p->exStyle & WS_EX_NOPARENTNOTIFY)) break;
+    parent = p->parent;
+  }
+}
+
+}  // namespace
+
+Window::~Window() {
+  if (update) cairo_region_destroy(update);
+  if (backing) cairo_surface_destroy(backing);
+  if (region) DeleteObject(region);
+}
+
+std::recursive_mutex& Lock() { return S().lock; }
+
+Window* Find(HWND window) {
+  auto it = S().windows.find(window);
+  return it == S().windows.end() ? nullptr : it->second.get();
+}
+
+std::vector<HWND>& TopLevel() { return S().topLevel; }
+
+std::vector<HWND>& Siblings(const Window& w) {
+  if (w.parent)
+    if (Window* p = Find(w.parent)) return p->children;
+  return S().topLevel;
+}
+
+POINT WindowOrigin(const Window& w) {
+  if (!w.parent) return POINT{w.rect.left, w.rect.top};
+  const Window* p = Find(w.parent);
+  POINT o = p ? ClientOrigin(*p) : POINT{0, 0};
+  return POINT{o.x + w.rect.left, o.y + w.rect.top};
+}
+
+POINT ClientOrigin(const Window& w) {
+  POINT o = WindowOrigin(w);
+  return POINT{o.x + w.client.left, o.y + w.client.top};
+}
+
+Window* Root(Window& w) {
+  Window* cur = &w;
+  while (cur->parent) {
+    Window* p = Find(cur->parent);
+    if (!p) break;
+    cur = p;
+  }
+  return cur;
+}
+
+LRESULT Send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  WNDPROC proc = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* w = Find(h);
+    if (!w) return 0;
+    proc = w->proc;
+  }
+  return proc ? proc(h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
 }
 
 void PlaceTopLevel(HWND h, HWND after) {
@@ -89,50 +193,52 @@ void PlaceTopLevel(HWND h, HWND after) {
   v.insert(pos, h);
 }
 
-LRESULT Send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  WNDPROC proc = nullptr;
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = Find(h);
-    if (!w) return 0;
-    proc = w->proc;
+void NoteActivated(HWND h) {
+  // The root owner remembers its most recently active popup.
+  Window* w = Find(h);
+  HWND root = h;
+  while (w && w->owner && Find(w->owner)) {
+    root = w->owner;
+    w = Find(root);
   }
-  return proc ? proc(h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
+  if (Window* r = Find(root)) r->lastActivePopup = h;
 }
 
-void Unlink(Window& w) {
-  auto& sib = Siblings(w);
-  sib.erase(std::remove(sib.begin(), sib.end(), w.handle), sib.end());
-}
-
-void DestroyTree(HWND h) {
-  std::vector<HWND> children;
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = Find(h);
-    if (!w || w->destroying) return;
-    w->destroying = true;
-  }
-  Send(h, WM_DESTROY, 0, 0);
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    if (Window* w = Find(h)) children = w->children;
-  }
-  for (HWND c : children) DestroyTree(c);
-  Send(h, WM_NCDESTROY, 0, 0);
+ATOM RegisterSystemClass(const WNDCLASSEXW& wc, ATOM atom) {
   std::lock_guard<std::recursive_mutex> g(Lock());
-  State& s = S();
-  auto it = s.windows.find(h);
-  if (it == s.windows.end()) return;
-  Window& w = *it->second;
-  Unlink(w);
-  if (s.active == h) s.active = (w.owner && Find(w.owner)) ? w.owner : nullptr;
-  s.windows.erase(it);
+  auto c = std::make_shared<WindowClass>();
+  c->name = wc.lpszClassName && !IS_INTRESOURCE(wc.lpszClassName) ? wc.lpszClassName : L"";
+  c->style = wc.style | CS_GLOBALCLASS;
+  c->proc = wc.lpfnWndProc;
+  c->classExtra = wc.cbClsExtra;
+  c->windowExtra = std::max(0, wc.cbWndExtra);
+  c->cursor = wc.hCursor;
+  c->background = wc.hbrBackground;
+  c->atom = atom ? atom : S().nextAtom++;
+  c->builtin = true;
+  S().classes.push_back(c);
+  return c->atom;
 }
 
-}  // namespace
-
-std::recursive_mutex& Lock() { return S().lock; }
+void RecalcClient(HWND h) {
+  RECT r;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* w = Find(h);
+    if (!w) return;
+    r = w->rect;
+  }
+  NCCALCSIZE_PARAMS p{};
+  p.rgrc[0] = r;
+  Send(h, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (Window* w = Find(h)) {
+    RECT c = p.rgrc[0];
+    if (c.right < c.left) c.right = c.left;
+    if (c.bottom < c.top) c.bottom = c.top;
+    w->client = RECT{c.left - r.left, c.top - r.top, c.right - r.left, c.bottom - r.top};
+  }
+}
 
 ATOM RegisterBuiltinClass(const WNDCLASSEXW& wc) {
   std::lock_guard<std::recursive_mutex> g(Lock());
@@ -141,32 +247,6 @@ ATOM RegisterBuiltinClass(const WNDCLASSEXW& wc) {
     for (auto& c : S().classes)
       if (c->atom == atom) c->builtin = true;
   return atom;
-}
-
-Window* Find(HWND window) {
-  auto it = S().windows.find(window);
-  return it == S().windows.end() ? nullptr : it->second.get();
-}
-
-std::vector<HWND>& TopLevel() { return S().topLevel; }
-
-std::vector<HWND>& Siblings(const Window& w) {
-  if (w.parent)
-    if (Window* p = Find(w.parent)) return p->children;
-  return S().topLevel;
-}
-
-POINT ClientOrigin(const Window& w) {
-  POINT p{w.rect.left, w.rect.top};
-  const Window* cur = &w;
-  while (cur->parent) {
-    const Window* parent = Find(cur->parent);
-    if (!parent) break;
-    p.x += parent->rect.left;
-    p.y += parent->rect.top;
-    cur = parent;
-  }
-  return p;
 }
 
 }  // namespace win32::windows
@@ -249,6 +329,7 @@ int GetClassNameW(HWND window, LPWSTR className, int maxCount) {
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   HWND h;
+  bool child;
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto cls = FindClass(className);
@@ -256,7 +337,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
       SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;
     }
-    if (parent == GetDesktopWindow()) parent = nullptr;
+    if (parent == GetDesktopWindow() || parent == HWND_MESSAGE) parent = nullptr;
     Window* p = parent ? Find(parent) : nullptr;
     if (parent && !p) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -271,55 +352,109 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     S().nextHandle += 4;
     w->handle = h;
     w->cls = cls;
-    w->style = style;
+    w->style = style & ~DWORD(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);  // shown below, as the style asks
     w->exStyle = exStyle;
+    if ((style & (WS_CHILD | WS_POPUP)) == 0) w->style |= WS_CLIPSIBLINGS | WS_CAPTION;  // overlapped windows
+    if ((exStyle & WS_EX_DLGMODALFRAME) || ((style & WS_THICKFRAME) && !(style & WS_CHILD)))
+      w->exStyle |= WS_EX_WINDOWEDGE;
     w->proc = cls->proc;
     w->instance = instance;
     w->extra.assign(size_t(cls->windowExtra), 0);
     w->processId = GetCurrentProcessId();
     w->threadId = GetCurrentThreadId();
+    w->id = reinterpret_cast<LONG_PTR>(menu);
     if (style & WS_CHILD) {
       w->parent = parent;
-      w->id = reinterpret_cast<LONG_PTR>(menu);
     } else {
       // The owner of a top-level window is always a top-level window.
       HWND owner = parent;
       while (owner && Find(owner) && Find(owner)->parent) owner = Find(owner)->parent;
       w->owner = owner;
-      w->id = reinterpret_cast<LONG_PTR>(menu);
+      w->menu = menu;
     }
-    if (!(style & WS_CHILD) && x == CW_USEDEFAULT) x = y = 0;
-    if (!(style & WS_CHILD) && width == CW_USEDEFAULT) {
-      width = 640;
-      height = 480;
+    if (x == CW_USEDEFAULT) x = y = 0;
+    if (width == CW_USEDEFAULT) {
+      width = (style & WS_CHILD) ? 0 : 640;
+      height = (style & WS_CHILD) ? 0 : 480;
     }
     w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
-    bool child = w->parent != nullptr;
+    w->normal = w->rect;
+    w->update = cairo_region_create();
+    child = w->parent != nullptr;
     S().windows[h] = std::move(w);
     if (child) p->children.push_back(h);  // a new child goes below its siblings
     else PlaceTopLevel(h, HWND_TOP);
   }
   CREATESTRUCTW cs{param, instance, menu, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
-  if (!Send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
-      Send(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+  if (!child) {
+    MINMAXINFO mm{};
+    mm.ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    mm.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mm.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXVIRTUALSCREEN) + 16, GetSystemMetrics(SM_CYVIRTUALSCREEN) + 16};
+    Send(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+  }
+  if (!Send(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    // Only WM_NCDESTROY follows a refused WM_NCCREATE.
+    {
+      std::lock_guard<std::recursive_mutex> g(Lock());
+      if (Window* w = Find(h)) w->destroying = true;
+    }
+    Send(h, WM_NCDESTROY, 0, 0);
+    std::unique_ptr<Window> gone;
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (auto it = S().windows.find(h); it != S().windows.end()) {
+      Unlink(*it->second);
+      gone = std::move(it->second);
+      S().windows.erase(it);
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  RecalcClient(h);
+  if (Send(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(h);
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  Window* w = Find(h);
-  if (w && !w->parent && (w->style & WS_VISIBLE) && !(w->exStyle & WS_EX_NOACTIVATE)) Activate(h);
-  return w ? h : nullptr;
+  RECT client;
+  POINT origin;
+  {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* w = Find(h);
+    if (!w) return nullptr;
+    w->created = true;
+    client = w->client;
+    origin = POINT{w->rect.left + client.left, w->rect.top + client.top};
+  }
+  Send(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  Send(h, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  if (child) NotifyParent(h, WM_CREATE);
+  if (!IsWindow(h)) return nullptr;
+  if (style & WS_VISIBLE) {
+    int cmd = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW;
+    if (exStyle & WS_EX_NOACTIVATE) cmd = SW_SHOWNOACTIVATE;
+    ShowWindow(h, cmd);
+  }
+  return IsWindow(h) ? h : nullptr;
 }
 
 BOOL DestroyWindow(HWND window) {
   std::vector<HWND> owned;
+  bool visible;
   {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    if (!Require(window)) return FALSE;
+    Window* w = Require(window);
+    if (!w) return FALSE;
+    if (w->destroying) return TRUE;
+    visible = (w->style & WS_VISIBLE) != 0;
     for (HWND t : TopLevel())
       if (Window* o = Find(t); o && o->owner == window) owned.push_back(t);
   }
+  NotifyParent(window, WM_DESTROY);
+  if (visible && IsWindow(window))
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  LeavingWindow(window, true);
   for (HWND o : owned) DestroyWindow(o);
   DestroyTree(window);
   return TRUE;
@@ -343,46 +478,6 @@ BOOL IsWindowEnabled(HWND window) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   Window* w = Find(window);
   return w && !(w->style & WS_DISABLED);
-}
-
-BOOL EnableWindow(HWND window, BOOL enable) {
-  bool wasDisabled;
-  {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* w = Require(window);
-    if (!w) return FALSE;
-    wasDisabled = (w->style & WS_DISABLED) != 0;
-    if (enable) w->style &= ~DWORD(WS_DISABLED);
-    else w->style |= WS_DISABLED;
-  }
-  if (wasDisabled != !enable) Send(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
-  return wasDisabled ? TRUE : FALSE;
-}
-
-BOOL ShowWindow(HWND window, int command) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  Window* w = Require(window);
-  if (!w) return FALSE;
-  bool was = (w->style & WS_VISIBLE) != 0;
-  if (command == SW_HIDE) {
-    w->style &= ~DWORD(WS_VISIBLE);
-    if (S().active == window) S().active = w->owner;
-    return was;
-  }
-  w->style |= WS_VISIBLE;
-  if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE)
-    w->style |= WS_MINIMIZE;
-  else if (command == SW_RESTORE || command == SW_SHOWNORMAL)
-    w->style &= ~DWORD(WS_MINIMIZE | WS_MAXIMIZE);
-  else if (command == SW_SHOWMAXIMIZED)
-    w->style |= WS_MAXIMIZE;
-  bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
-                  command != SW_MINIMIZE && !(w->exStyle & WS_EX_NOACTIVATE);
-  if (activate && !w->parent) {
-    PlaceTopLevel(window, HWND_TOP);
-    Activate(window);
-  }
-  return was;
 }
 
 BOOL IsChild(HWND parent, HWND window) {
@@ -556,29 +651,6 @@ HWND GetLastActivePopup(HWND window) {
   return window;
 }
 
-HWND GetActiveWindow() {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  return Find(S().active) ? S().active : nullptr;
-}
-
-HWND SetActiveWindow(HWND window) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  HWND old = GetActiveWindow();
-  Window* w = Require(window);
-  if (!w) return nullptr;
-  HWND root = GetAncestor(window, GA_ROOT);
-  PlaceTopLevel(root, HWND_TOP);
-  Activate(root);
-  return old;
-}
-
-HWND GetForegroundWindow() { return GetActiveWindow(); }
-BOOL SetForegroundWindow(HWND window) {
-  if (!IsWindow(window)) return FALSE;
-  SetActiveWindow(window);
-  return TRUE;
-}
-
 LONG_PTR GetWindowLongPtrW(HWND window, int index) {
   std::lock_guard<std::recursive_mutex> g(Lock());
   Window* w = Require(window);
@@ -602,13 +674,32 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index) {
 }
 
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
+  if (index == GWL_STYLE || index == GWL_EXSTYLE) {
+    // Style changes are announced before and after.
+    STYLESTRUCT ss{};
+    {
+      std::lock_guard<std::recursive_mutex> g(Lock());
+      Window* w = Require(window);
+      if (!w) return 0;
+      ss.styleOld = index == GWL_STYLE ? w->style : w->exStyle;
+    }
+    ss.styleNew = DWORD(value);
+    Send(window, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+    {
+      std::lock_guard<std::recursive_mutex> g(Lock());
+      Window* w = Find(window);
+      if (!w) return 0;
+      if (index == GWL_STYLE) w->style = ss.styleNew;
+      else w->exStyle = ss.styleNew;
+    }
+    Send(window, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+    return LONG_PTR(LONG(ss.styleOld));
+  }
   std::lock_guard<std::recursive_mutex> g(Lock());
   Window* w = Require(window);
   if (!w) return 0;
   LONG_PTR old = GetWindowLongPtrW(window, index);
   switch (index) {
-    case GWL_STYLE: w->style = DWORD(value); return old;
-    case GWL_EXSTYLE: w->exStyle = DWORD(value); return old;
     case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return old;
     case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return old;
     case GWLP_HWNDPARENT:
@@ -639,44 +730,6 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text) {
   return BOOL(SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
 }
 
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  std::lock_guard<std::recursive_mutex> g(Lock());
-  Window* w = Require(window);
-  if (!w) return FALSE;
-  if (!(flags & SWP_NOMOVE)) {
-    LONG width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-    w->rect = RECT{x, y, x + width, y + height};
-  }
-  if (!(flags & SWP_NOSIZE)) {
-    w->rect.right = w->rect.left + std::max(0, cx);
-    w->rect.bottom = w->rect.top + std::max(0, cy);
-  }
-  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-  if (flags & SWP_HIDEWINDOW) w->style &= ~DWORD(WS_VISIBLE);
-  if (!(flags & SWP_NOZORDER)) {
-    if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-    if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~DWORD(WS_EX_TOPMOST);
-    if (w->parent) {
-      auto& sib = Siblings(*w);
-      sib.erase(std::remove(sib.begin(), sib.end(), window), sib.end());
-      auto pos = sib.begin();
-      if (insertAfter == HWND_BOTTOM) pos = sib.end();
-      else if (auto it = std::find(sib.begin(), sib.end(), insertAfter); it != sib.end()) pos = it + 1;
-      sib.insert(pos, window);
-    } else {
-      PlaceTopLevel(window, insertAfter);
-    }
-  }
-  if (!(flags & SWP_NOACTIVATE) && !w->parent && (w->style & WS_VISIBLE) && !(flags & SWP_HIDEWINDOW) &&
-      !(flags & SWP_NOZORDER))
-    Activate(window);
-  return TRUE;
-}
-
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
-  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 BOOL GetWindowRect(HWND window, LPRECT rect) {
   if (!rect) return FALSE;
   std::lock_guard<std::recursive_mutex> g(Lock());
@@ -687,16 +740,18 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
   }
   Window* w = Require(window);
   if (!w) return FALSE;
-  POINT o = ClientOrigin(*w);
+  POINT o = WindowOrigin(*w);
   *rect = RECT{o.x, o.y, o.x + (w->rect.right - w->rect.left), o.y + (w->rect.bottom - w->rect.top)};
   return TRUE;
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
   if (!rect) return FALSE;
-  RECT r;
-  if (!GetWindowRect(window, &r)) return FALSE;
-  *rect = RECT{0, 0, r.right - r.left, r.bottom - r.top};
+  std::lock_guard<std::recursive_mutex> g(Lock());
+  if (window == GetDesktopWindow()) return GetWindowRect(window, rect);
+  Window* w = Require(window);
+  if (!w) return FALSE;
+  *rect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   return TRUE;
 }
 
@@ -753,42 +808,6 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
   return proc ? proc(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      std::lock_guard<std::recursive_mutex> g(Lock());
-      if (Window* w = Find(window); w && cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
-      return TRUE;
-    }
-    case WM_SETTEXT: {
-      std::lock_guard<std::recursive_mutex> g(Lock());
-      Window* w = Find(window);
-      if (!w) return FALSE;
-      auto* text = reinterpret_cast<LPCWSTR>(lParam);
-      w->text = text ? text : L"";
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      std::lock_guard<std::recursive_mutex> g(Lock());
-      Window* w = Find(window);
-      auto* out = reinterpret_cast<LPWSTR>(lParam);
-      if (!w || !out || wParam == 0) return 0;
-      size_t n = std::min(w->text.size(), size_t(wParam) - 1);
-      std::wmemcpy(out, w->text.data(), n);
-      out[n] = 0;
-      return LRESULT(n);
-    }
-    case WM_GETTEXTLENGTH: {
-      std::lock_guard<std::recursive_mutex> g(Lock());
-      Window* w = Find(window);
-      return w ? LRESULT(w->text.size()) : 0;
-    }
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    default: return 0;
-  }
-}
-
 namespace win32::testhooks {
 void SetWindowProcessId(HWND window, DWORD processId) {
   std::lock_guard<std::recursive_mutex> g(Lock());
@@ -798,8 +817,8 @@ void ResetWindows() {
   std::lock_guard<std::recursive_mutex> g(Lock());
   S().windows.clear();
   S().topLevel.clear();
+  // The platform's own classes (standard controls, dialogs, the framework's) stay.
   auto& classes = S().classes;
   classes.erase(std::remove_if(classes.begin(), classes.end(), [](auto& c) { return !c->builtin; }), classes.end());
-  S().active = nullptr;
 }
 }  // namespace win32::testhooks

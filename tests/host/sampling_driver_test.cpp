@@ -1,4 +1,5 @@
 #include "host/services/SamplingDriver.h"
+#include "platform/win32/testhooks/clock_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -193,3 +194,24 @@ TEST_F(SamplingDriverTest, SinkListHoldsReferencesAndRemovesTheFirstOccurrence) 
 }
 
 }  // namespace
+
+TEST_F(SamplingDriverTest, TheVirtualClockDeliversTheChunksAsItAdvances) {
+  sinks->AddSink(&a);
+  host::SamplingDriver driver(rec.Get(), sinks.Get());
+  driver.SetChunkSize(300);
+  driver.SetSampleInterval(0.01);  // a chunk every 3 s of clock time
+  driver.SetRunLength(1000);       // stops itself inside the fourth chunk
+  win32::testhooks::AdvanceClock(500);
+  ASSERT_TRUE(driver.Start());  // at the clock's 500 ms
+  win32::testhooks::AdvanceClock(2999);
+  EXPECT_EQ(driver.ChunksDelivered(), 0);
+  win32::testhooks::AdvanceClock(1);
+  EXPECT_EQ(driver.ChunksDelivered(), 1);
+  win32::testhooks::AdvanceClock(20000);
+  EXPECT_EQ(driver.ChunksDelivered(), 4);
+  EXPECT_EQ(driver.SamplesRecorded(), 1000);
+  EXPECT_FALSE(driver.IsSampling());
+  win32::testhooks::AdvanceClock(10000);  // no longer a clock client
+  EXPECT_EQ(driver.ChunksDelivered(), 4);
+  EXPECT_EQ(log.back(), "a After");
+}

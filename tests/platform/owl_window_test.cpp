@@ -31,7 +31,8 @@ TEST(OwlWindow, CreateFindsTheObjectByHandleAndDeliversMessagesAtOnce) {
   EXPECT_EQ(SendMessageW(h, WM_USER + 1, 0, 0), 42);
   ASSERT_GE(top.seen.size(), 3u);
   EXPECT_EQ(top.seen[0], UINT(WM_NCCREATE));
-  EXPECT_EQ(top.seen[1], UINT(WM_CREATE));
+  EXPECT_EQ(top.seen[1], UINT(WM_NCCALCSIZE));  // the frame is laid out between them, as on Windows
+  EXPECT_EQ(top.seen[2], UINT(WM_CREATE));
   EXPECT_EQ(top.seen.back(), 0xFFFFu);  // SetupWindow after creation
   EXPECT_TRUE(top.Create());             // already there
 

@@ -161,7 +161,7 @@ TEST_F(Windows, LastActivePopup) {
 }
 
 TEST_F(Windows, LongsTextsAndGeometry) {
-  HWND top = Make(WS_OVERLAPPEDWINDOW);
+  HWND top = Make(WS_POPUP);  // no frame: the client area is the whole window
   HWND child = Make(WS_CHILD, top);
   EXPECT_EQ(SetWindowLongPtrW(top, GWLP_USERDATA, 77), 0);
   EXPECT_EQ(GetWindowLongPtrW(top, GWLP_USERDATA), 77);

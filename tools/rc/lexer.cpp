@@ -118,6 +118,11 @@ fs::path Lexer::FindInclude(const std::string& name, const fs::path& from) const
 }
 
 void Lexer::ReadFile(const fs::path& file, bool tokensToo) {
+  // A header gives only its #define lines: reading it again adds nothing (and a
+  // pair of headers that include each other would not end).
+  if (!tokensToo)
+    for (auto& f : files_)
+      if (fs::equivalent(f, file)) return;
   if (files_.size() > 64) throw Error(file.string() + ": includes nested too deeply");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Error("cannot open " + file.string());

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/rc/dialog.h"
 #include "tools/rc/stringtable.h"
 #include "tools/rc/versioninfo.h"
 
@@ -179,12 +180,32 @@ std::vector<Resource> Parser::Parse() {
       Version(name);
       continue;
     }
+    if (IsWord("DIALOGEX") || IsWord("DIALOG")) {
+      bool extended = IsWord("DIALOGEX");
+      Next();
+      std::uint16_t ignored = language_;
+      OptionalStatements(ignored);  // memory flags before the rectangle
+      out_.push_back(ParseDialog(*this, name, extended));
+      continue;
+    }
+    if (IsWord("MENU")) {
+      Next();
+      out_.push_back(ParseMenu(*this, name));
+      continue;
+    }
     // Statements whose compilers are not written yet.
-    static const char* const kLater[] = {"DIALOG", "DIALOGEX", "MENU", "MENUEX", "BITMAP", "ICON", "CURSOR",
+    static const char* const kLater[] = {"MENUEX", "ICON", "CURSOR",
                                          "ACCELERATORS", "TOOLBAR", "FONT", "MESSAGETABLE", "HTML"};
     for (auto* k : kLater)
       if (IsWord(k)) Fail(std::string(k) + " resources are not supported yet");
     Id type;
+    if (IsWord("BITMAP")) {
+      Next();
+      type.number = kRtBitmap;
+      FileResource(type, name);
+      StripBitmapFileHeader(out_.back());
+      continue;
+    }
     if (IsWord("RCDATA")) {
       Next();
       type.number = kRtRcData;
@@ -226,6 +247,14 @@ void Parser::Version(const Id& name) {
   r.name = name;
   r.language = lang;
   out_.push_back(std::move(r));
+}
+
+// A BITMAP resource holds the packed DIB: the file's 14-byte header is dropped.
+void Parser::StripBitmapFileHeader(Resource& r) {
+  constexpr std::size_t kFileHeader = 14, kInfoHeader = 12;  // the smallest DIB header
+  if (r.data.size() < kFileHeader + kInfoHeader || r.data[0] != 'B' || r.data[1] != 'M')
+    Fail("bitmap file is not a BMP file");
+  r.data.erase(r.data.begin(), r.data.begin() + kFileHeader);
 }
 
 void Parser::FileResource(const Id& type, const Id& name) {

@@ -1,7 +1,7 @@
 // Reads the statements of a resource script into resources. Supported: LANGUAGE,
-// STRINGTABLE, VERSIONINFO, and RCDATA or a named type (PNG, SVG, ...) taken from
-// a file. Other statements (DIALOGEX, MENU, BITMAP, ICON, CURSOR, ACCELERATORS) get
-// their handler in the table of Parser::Statement when they are needed.
+// STRINGTABLE, VERSIONINFO, DIALOGEX (and DIALOG), MENU, and RCDATA or a named type
+// (PNG, SVG, ...) taken from a file. Other statements (BITMAP, ICON, CURSOR,
+// ACCELERATORS) get their handler when they are needed.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +39,7 @@ class Parser {
   void StringTable();
   void Version(const Id& name);
   void FileResource(const Id& type, const Id& name);
+  void StripBitmapFileHeader(Resource& r);
   long long Primary();
 
   const std::vector<Token>& tokens_;

@@ -10,14 +10,29 @@
 #include "platform/win32/testhooks/responder.h"
 #include "platform/win32/testhooks/theme_hooks.h"
 #include "platform/win32/testhooks/window_hooks.h"
+#include "platform/win32/testhooks/clock_hooks.h"
+#include "platform/win32/testhooks/input_hooks.h"
+#include "platform/win32/testhooks/queue_hooks.h"
+#include "platform/win32/testhooks/clipboard_hooks.h"
+#include "platform/win32/testhooks/menu_hooks.h"
+#include "platform/win32/testhooks/sysparams_hooks.h"
 
 namespace win32::testhooks {
+void ResetFocus();  // focus.cpp
 void ResetAll() {
   ResetDisplay();
   ResetPrintSettings();
   ResetTheme();
   ResetOsVersion();
   ResetWindows();
+  ResetFocus();
+  ResetInput();
+  ResetTimers();
+  ResetQueues();
+  ResetClock();
+  ResetClipboard();
+  ResetMenus();
+  ResetSystemTable();
   ResetResponder();
   ResetLoader();
   ResetSystemMessages();

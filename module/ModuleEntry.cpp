@@ -1,0 +1,148 @@
+// The library's two entry points: DllMain, run by the loader at process attach
+// and detach, and DllRegisterClassObjects, which the host calls once after
+// loading the library to take every class object of the module, in this order:
+// the class-object list, the automation messages (11 down to 0), the document
+// class, the nine view classes and the self-test.
+#include <exception>
+
+#include "engine/COxaventDoc.h"
+#include "engine/OxaventDocumentTest.h"
+#include "foundation/InterfacePtr.h"
+#include "framework/AutomationMessages.h"
+#include "framework/BuildReport.h"
+#include "framework/ComEntry.h"
+#include "framework/DocumentClass.h"
+#include "framework/FrameworkAccess.h"
+#include "framework/LinkedClassObject.h"
+#include "framework/MsgIdMessageClassObject.h"
+#include "module/PlaceholderView.h"
+#include "platform/host/IUnitTest.h"
+#include "platform/owl/module.h"
+
+#define OX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// The module object of the library instance, from attach to detach.
+OWL::TModule* g_module = nullptr;
+
+// What a step answers when a registry it needs cannot be had.
+constexpr HRESULT kRegistryMissing = REGDB_E_CLASSNOTREG;
+
+using MessageFactory = COMClassObjectAccessor<IMessageFactory, CLSID_NUXFrameWork>;
+using UnitTestRegistry = COMClassObjectAccessor<IUnitTestRegistry, CLSID_UnitTestRegistry>;
+
+HRESULT RegisterClassObjectList() {
+  IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
+  if (!registry) return kRegistryMissing;
+  for (WYK::ClassObjectList* node = WYK::ClassObjectList::Head(); node; node = node->Next()) {
+    IUnknown* object = node->GetClassObject();
+    if (!object) continue;
+    ReleaseInterfacePtr<IUnknown> handle;
+    handle.Attach(new WYK::ClassObjectHandle(object));
+    registry->RegisterClassObject(handle.Get());
+  }
+  return S_OK;
+}
+
+HRESULT RegisterMessageClasses() {
+  // The list must hold the module's messages: this also links them in.
+  if (!Oxavent::AutomationMessageClass(0)) return E_UNEXPECTED;
+  IMessageFactory* factory = MessageFactory::Get();
+  if (!factory) return kRegistryMissing;
+  for (WYK::MessageClassList* node = WYK::MessageClassList::Head(); node; node = node->Next())
+    if (IMsgIdMessageClassObject* object = node->GetClassObject()) factory->RegisterMessageClass(0, object);
+  return S_OK;
+}
+
+// The class id is computed once, like the other ids.
+HRESULT RegisterDocumentClass() {
+  IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
+  auto* made = new NUXDocumentClass<Oxavent::COxaventDoc>(L"OxaventDocument", &GUID_OxaventDocObj,
+                                                          &GUID_NUXDocCategory, DocObjIdClass<0>::Get(), 1, false);
+  ReleaseInterfacePtr<IUnknown> hold(static_cast<ICustomDocClass*>(made));
+  if (!registry) return kRegistryMissing;
+  registry->RegisterClassObject(hold.Get());
+  return S_OK;
+}
+
+const wchar_t* const kLogWindowName = L"Log Window";
+const wchar_t* const kVolVO2Name = L"VE(BTPS) vs VO2";
+const wchar_t* const kVolVCO2Name = L"VE(BTPS) vs VCO2";
+const wchar_t* const kVCO2VO2Name = L"VCO2 vs VO2";
+const wchar_t* const kRERTimeName = L"RER vs Time";
+const wchar_t* const kREETimeName = L"REE vs Time";
+const wchar_t* const kVO2TimeName = L"VO2 vs Time";
+const wchar_t* const kVCO2TimeName = L"VCO2 vs Time";
+const wchar_t* const kVolTimeName = L"VE(BTPS) vs Time";
+
+template <DWORD N, const wchar_t* const* Name>
+using ViewClass = NUXOwlDocViewClass<NUXOwlDocView<Oxavent::PlaceholderView<N, Name>>>;
+
+// The class object starts at count 0; it is held around the registration, so
+// that it is deleted when there is no registry.
+template <DWORD N, const wchar_t* const* Name>
+void RegisterViewClass(IClassObjectRegistry* registry) {
+  const WYK::String name = Oxavent::PlaceholderView<N, Name>::GetViewName();
+  auto* made = new ViewClass<N, Name>(name, &GUID_NUXViewCategory, 1, name.CStr());
+  made->SetModule(g_module);
+  ReleaseInterfacePtr<IUnknown> hold(static_cast<IDocViewClass*>(made));
+  if (registry) registry->RegisterClassObject(hold.Get());
+}
+
+HRESULT RegisterViewClasses() {
+  IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
+  RegisterViewClass<3, &kLogWindowName>(registry);
+  RegisterViewClass<4, &kVolVO2Name>(registry);
+  RegisterViewClass<5, &kVolVCO2Name>(registry);
+  RegisterViewClass<6, &kVCO2VO2Name>(registry);
+  RegisterViewClass<7, &kRERTimeName>(registry);
+  RegisterViewClass<8, &kREETimeName>(registry);
+  RegisterViewClass<9, &kVO2TimeName>(registry);
+  RegisterViewClass<10, &kVCO2TimeName>(registry);
+  RegisterViewClass<11, &kVolTimeName>(registry);
+  return registry ? S_OK : kRegistryMissing;
+}
+
+HRESULT RegisterSelfTest() {
+  IUnitTestRegistry* registry = UnitTestRegistry::Get();
+  ReleaseInterfacePtr<IUnitTest> hold(static_cast<IUnitTest*>(new Oxavent::Oxavent_Document));
+  if (!registry) return kRegistryMissing;
+  registry->RegisterTest(hold.Get());
+  return S_OK;
+}
+
+}  // namespace
+
+OX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  switch (reason) {
+    case DLL_PROCESS_ATTACH:
+      try {
+        g_module = new OWL::TModule(nullptr, instance, true);
+      } catch (...) {
+        g_module = nullptr;
+      }
+      DisableThreadLibraryCalls(instance);
+      WYKCOM::ReportModuleBuild(instance);
+      break;
+    case DLL_PROCESS_DETACH:
+      delete g_module;
+      g_module = nullptr;
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+// Every step runs even when an earlier one failed; the first failure is the
+// answer (S_OK when all steps had what they needed).
+OX_EXPORT HRESULT DllRegisterClassObjects(IUnknown*) {
+  HRESULT result = S_OK;
+  for (HRESULT (*step)() : {RegisterClassObjectList, RegisterMessageClasses, RegisterDocumentClass,
+                             RegisterViewClasses, RegisterSelfTest}) {
+    HRESULT hr = WYKCOM::GuardHResult(step);
+    if (FAILED(hr) && SUCCEEDED(result)) result = hr;
+  }
+  return result;
+}
