@@ -25,3 +25,6 @@
 #define IDS_CMD_WINDOWS 342
 #define IDS_CMD_PRINT_REPORT 345
 #define IDS_REPORT_TITLE 411
+
+// Bitmaps.
+#define IDB_GRAPH_CURSOR 100
