@@ -16,6 +16,7 @@ HostDocument::HostDocument()
       hooks_(MessageHooks::Create()) {}
 
 HostDocument::~HostDocument() {
+  printer_->Release();
   hooks_->Release();
   sinks_->Release();
   if (store_) store_->Release();
@@ -174,6 +175,13 @@ HRESULT HostDocument::ShowHelp(IWYKString* help, IWYKString* topic) {
     for (wchar_t c : StringText(text)) call += c < 128 ? char(c) : '?';
   }
   calls_.push_back(call);
+  return S_OK;
+}
+
+HRESULT HostDocument::GetPrintService(IHostPrintService** service) {
+  if (!service) return E_POINTER;
+  *service = printer_;
+  printer_->AddRef();
   return S_OK;
 }
 

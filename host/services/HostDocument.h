@@ -11,6 +11,7 @@
 #include "host/services/DataObservers.h"
 #include "host/services/MessageHooks.h"
 #include "host/services/ObjectStore.h"
+#include "host/services/PrintService.h"
 #include "host/services/Recording.h"
 #include "platform/host/ITarvikDocument.h"
 #include "platform/host/NUXDocuments.h"
@@ -49,6 +50,8 @@ class HostDocument final : public ITarvikDocument,
   double RecordingTime() const { return recordingTime_; }
   // The document's window, given out by GetWindowHandle (not owned).
   void SetWindow(HWND window) { window_ = window; }
+  // The print service GetPrintService hands out.
+  PrintService& Printer() { return *printer_; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -76,6 +79,8 @@ class HostDocument final : public ITarvikDocument,
 
   // IHostServices: recorded as "ShowHelp BOOK TOPIC".
   HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) override;
+  // The document's own print service.
+  HRESULT STDMETHODCALLTYPE GetPrintService(IHostPrintService** service) override;
 
   // ITarvikSelection
   HRESULT STDMETHODCALLTYPE GetSelection(RecordPosition* start, RecordPosition* end) override;
@@ -98,6 +103,7 @@ class HostDocument final : public ITarvikDocument,
   ObjectStore* store_;    // one reference
   DataObservers* sinks_;  // one reference
   MessageHooks* hooks_;   // one reference
+  PrintService* printer_ = PrintService::Create();  // one reference
   double recordingTime_ = 0;
   HWND window_ = nullptr;
   std::vector<std::string> calls_;

@@ -9,6 +9,7 @@
 
 struct IDocView;
 struct IHostServices;
+struct IHostPrintService;
 
 // Creation flag: the inner document is made for aggregation.
 inline constexpr DWORD kNUXDocAggregated = 0x40000000;
@@ -33,6 +34,8 @@ OX_DECLARE_IID(IDocument, "{CD8A64F4-48D2-11D1-8D03-00C0D1570D74}");
 struct IHostServices : IUnknown {
   // Shows the topic of the help book (both borrowed for the call).
   virtual HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) = 0;
+  // The document's print service; adds a reference (null when none).
+  virtual HRESULT STDMETHODCALLTYPE GetPrintService(IHostPrintService** service) = 0;
 
  protected:
   ~IHostServices() = default;
