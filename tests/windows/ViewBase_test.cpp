@@ -395,4 +395,47 @@ TEST_F(ViewBaseTest, NoGripIsPaintedWhenTheViewTurnsItOff) {
   dc.RestoreObjects();
 }
 
+// A view with a table of its own that takes over the copy item.
+class OwnCopyView : public TestView {
+  NUX_DECLARE_EVENT_TABLE(OwnCopyView, Oxavent::ViewBase)
+ public:
+  using TestView::TestView;
+  void UpdateOwnCopy(INUXCommandEnabler*& enabler) {
+    ++ownCopies;
+    enabler->Enable(VARIANT_FALSE);
+  }
+  int ownCopies = 0;
+};
+
+NUX_BEGIN_EVENT_TABLE(OwnCopyView)
+  NUX_EV_COMMAND_ENABLE(FixedIdClass<kCopyCommand>::Get, UpdateOwnCopy),
+NUX_END_EVENT_TABLE();
+
+class EntryCounter final : public TableEntryAction {
+ public:
+  void Apply(const NUXEventTableEntry& e) override {
+    if (e.kind != kNUXEventHeader) ids.push_back(e.id);
+  }
+  std::vector<DWORD> ids;
+};
+
+TEST_F(ViewBaseTest, DerivedTableIsSearchedFirstThenTheBase) {
+  CountingDocument doc;
+  OwnCopyView& v = Open<OwnCopyView>(&doc);
+  Enabler copy = Query(v, kCopyCommand);
+  EXPECT_EQ(v.ownCopies, 1);
+  EXPECT_FALSE(copy.textSet);
+  EXPECT_EQ(copy.enabled, VARIANT_FALSE);
+  // The base's entries still answer what the view leaves to them.
+  EXPECT_EQ(Query(v, kPrintCommand).text, L"&Print Test View");
+  Message msg(kPrintCommandMsg);
+  EXPECT_EQ(v.GetProxy()->HandleMessage(&msg), 1);
+  EXPECT_EQ(doc.printCommands, 1);
+
+  EntryCounter counter;
+  v.ForEachEntry(counter);
+  EXPECT_EQ(counter.ids, (std::vector<DWORD>{kCopyCommand, kCopyCommand, kPrintCommand, kViewCommand1,
+                                             kPrintCommandMsg}));
+}
+
 }  // namespace
