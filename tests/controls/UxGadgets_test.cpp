@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/win32/module.h"
+#include "platform/win32/testhooks/display_hooks.h"
 #include "platform/win32/windows.h"
 
 namespace {
@@ -32,6 +33,7 @@ class SnapBar : public ::testing::Test {
     bar.Attr.W = 60;
     bar.Attr.H = 40;
   }
+  void TearDown() override { win32::testhooks::ResetDisplay(); }
   // Inserts the gadget and creates the bar.
   UxCustomButtonGadget& Add(UxCustomButtonGadget* g) {
     bar.Insert(*g);
@@ -146,4 +148,74 @@ TEST_F(SnapBar, EnablerUpdatesTheGadget) {
   EXPECT_EQ(g.GetButtonState(), OWL::TButtonGadget::Down);
   enabler.Enable(false);
   EXPECT_FALSE(g.GetEnabled());
+}
+
+TEST_F(SnapBar, AnotherDpiReloadsOnlyTheScalableImage) {
+  UxCustomButtonGadget& svg = Add(new UxCustomButtonGadget(501, OWL::TSize(10, 10), 0));
+  auto* png = new UxCustomButtonGadget(500, OWL::TSize(0, 0), 0);
+  bar.Insert(*png);
+  OWL::TSize want;
+  svg.GetDesiredSize(want);
+  png->GetDesiredSize(want);
+  ASSERT_NE(svg.GetImage(0), nullptr);
+  ASSERT_NE(png->GetImage(0), nullptr);
+  EXPECT_EQ(svg.GetImage(0)->GetWidth(), 10u);
+  Gdiplus::Bitmap* pngBefore = png->GetImage(0);
+
+  win32::testhooks::SetMonitorDpi(0, 144, 192);
+  svg.GetDesiredSize(want);
+  png->GetDesiredSize(want);
+  EXPECT_EQ(svg.GetImage(0)->GetWidth(), 15u);
+  EXPECT_EQ(svg.GetImage(0)->GetHeight(), 20u);
+  EXPECT_EQ(svg.GetImageSize(), OWL::TSize(10, 10));
+  EXPECT_EQ(png->GetImage(0), pngBefore);  // drawn scaled, never reloaded
+  EXPECT_EQ(png->ScaledImageSize(), OWL::TSize(6, 6));
+}
+
+// The image drawn by the gadget's paint at a point of its image, on white.
+COLORREF PaintedAt(UxSizableButtonGadget& g, int x, int y) {
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 64, 64);
+  HGDIOBJ old = SelectObject(mem, canvas);
+  RECT all{0, 0, 64, 64};
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  g.Paint(mem);
+  COLORREF c = GetPixel(mem, x, y);
+  SelectObject(mem, old);
+  DeleteObject(canvas);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+TEST_F(SnapBar, ImageIsDrawnCentredAndGreyedWhenDisabled) {
+  UxCustomButtonGadget& g = Add(new UxCustomButtonGadget(1005, OWL::TSize(0, 0), 0));
+  // 12 x 12, red: drawn inset by a pixel.
+  auto* red = new Gdiplus::Bitmap(12, 12, Gdiplus::PixelFormat32bppPARGB);
+  {
+    Gdiplus::Graphics fill(red);
+    fill.Clear(Gdiplus::Color(255, 255, 0, 0));
+  }
+  g.SetImage(0, red, OWL::TSize(0, 0));
+  g.SetBounds(OWL::TRect(0, 0, 30, 30));
+  const OWL::TPoint at = g.GetImagePosition();
+  EXPECT_EQ(at, OWL::TPoint(9, 9));
+  EXPECT_EQ(PaintedAt(g, 15, 15), RGB(255, 0, 0));
+  g.SetEnabled(false);
+  const COLORREF grey = PaintedAt(g, 15, 15);
+  EXPECT_EQ(GetRValue(grey), GetGValue(grey));
+  EXPECT_GE(GetBValue(grey), GetRValue(grey));
+  EXPECT_GT(GetGValue(grey), 100);
+}
+
+TEST_F(SnapBar, HoverSetsHotUntilTheMouseLeaves) {
+  UxCustomButtonGadget& g = Add(new UxCustomButtonGadget(1005, OWL::TSize(0, 0), 0));
+  const OWL::TRect b = g.GetBounds();
+  SendMessageW(bar.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(b.left + 1, b.top + 1));
+  ASSERT_TRUE(bar.IsTrackingLeave());
+  EXPECT_EQ(g.GetStateFlags() & UxSizableButtonGadget::Hot, UxSizableButtonGadget::Hot);
+  SendMessageW(bar.GetHandle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(bar.IsTrackingLeave());
+  EXPECT_EQ(g.GetStateFlags() & UxSizableButtonGadget::Hot, 0u);
 }
