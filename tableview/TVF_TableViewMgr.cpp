@@ -47,6 +47,16 @@ bool TVF_TableViewMgr::HasDataColumns() const {
   return ClientColumnCount() > 1;
 }
 
+bool TVF_TableViewMgr::MapFits(int count) const {
+  if (m_columnMap.size() != std::size_t(count)) return false;
+  std::vector<bool> seen(m_columnMap.size(), false);
+  for (std::uint32_t id : m_columnMap) {
+    if (id >= seen.size() || seen[id]) return false;
+    seen[id] = true;
+  }
+  return true;
+}
+
 bool TVF_TableViewMgr::FindDisplayPosition(std::uint32_t dataColumn, std::uint32_t* position) const {
   auto it = std::find(m_columnMap.begin(), m_columnMap.end(), dataColumn);
   if (it == m_columnMap.end()) {
@@ -95,7 +105,7 @@ HRESULT TVF_TableViewMgr::Create(UINT options, HWND parent, IDocument* context, 
   }
   m_data = data;
   m_actions = actions;
-  if (std::size_t(ClientColumnCount()) != m_columnMap.size()) RebuildColumnMap();
+  if (!MapFits(ClientColumnCount())) RebuildColumnMap();
   return m_view->Init(options, static_cast<ITableDataManager*>(this), context, rows,
                       static_cast<ITableUserActionHandler*>(this), cellMenu);
 }
@@ -128,6 +138,7 @@ HRESULT TVF_TableViewMgr::ColumnCountChanged(UINT /*flags*/) {
     RebuildColumnMap();
   } else {
     while (m_columnMap.size() < std::size_t(n)) m_columnMap.push_back(std::uint32_t(m_columnMap.size()));
+    if (!MapFits(n)) RebuildColumnMap();
   }
   // A layout saved without widths leaves the list short: those columns take the default.
   while (m_widths.size() < m_columnMap.size()) m_widths.push_back(m_defaultColumnWidth);

@@ -87,6 +87,8 @@ class TVF_TableViewMgr final
   int ClientColumnCount() const;
   // False while the main grid shows nothing beyond the leading column.
   bool HasDataColumns() const;
+  // The map holds each of count data columns once (a loaded one may not).
+  bool MapFits(int count) const;
   // The display position of a data column; 0 when it is not in the map.
   bool FindDisplayPosition(std::uint32_t dataColumn, std::uint32_t* position) const;
   PackedCell ToDataCell(PackedCell cell) const;

@@ -429,6 +429,29 @@ TEST_F(ManagerTest, ColumnCountChangedAppendsOrRebuilds) {
   EXPECT_EQ(mgr->WidthList(), Widths(6, 100));
 }
 
+// A saved map naming columns the client doesn't have, or one twice, never
+// reaches the client: the layout starts afresh.
+TEST_F(ManagerTest, LoadedMapThatDoesNotFitTheClientIsRebuilt) {
+  const std::vector<std::vector<int>> layouts{
+      {2, 8, 0, 1, 2, 3, 4, 5, 6, 50, 1, 1, 1, 1, 1, 1, 1, 1, 1337},
+      {2, 8, 0, 1, 1, 3, 4, 5, 6, 7, 1, 1, 1, 1, 1, 1, 1, 1, 1337},
+  };
+  for (const std::vector<int>& layout : layouts) {
+    ASSERT_EQ(Load(Ints(layout)), S_OK);
+    ASSERT_EQ(CreateView(), S_OK);
+    EXPECT_EQ(mgr->ColumnMap(), Iota(8));
+    EXPECT_EQ(mgr->WidthList(), Widths(8, 100));
+    ASSERT_EQ(Load(Ints(layout)), S_OK);
+    EXPECT_EQ(mgr->ColumnCountChanged(0), S_OK);
+    EXPECT_EQ(mgr->ColumnMap(), Iota(8));
+  }
+  ASSERT_EQ(Load(Ints({2, 3, 2, 0, 1, 11, 22, 33, 1337})), S_OK);
+  client.columns = 5;
+  EXPECT_EQ(mgr->ColumnCountChanged(0), S_OK);
+  EXPECT_EQ(mgr->ColumnMap(), (Map{2, 0, 1, 3, 4})) << "a fitting map grows and keeps its order";
+  EXPECT_EQ(mgr->WidthList(), (Widths{11, 22, 33, 100, 100}));
+}
+
 TEST_F(ManagerTest, NewDefaultWidthResetsTheLayout) {
   ASSERT_EQ(CreateView(), S_OK);
   mgr->MoveColumn(0, 1, 3);
