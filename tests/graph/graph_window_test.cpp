@@ -319,6 +319,7 @@ TEST_F(GraphWindow, ReadOutMarksTheNearestPointAndLeavingClearsIt) {
   const COLORREF before = Pixel(52, 58);
   th::MoveMouseTo(graph->GetHandle(), 47, 63);  // nearest: (5, 6) at pixel (50, 60)
   th::ProcessMessages();
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_CROSS));
   ASSERT_EQ(parent.readOuts.size(), 1u);
   ASSERT_TRUE(parent.readOuts[0]);
   EXPECT_EQ(*parent.readOuts[0], (std::pair<float, float>{5, 6}));
@@ -443,6 +444,23 @@ TEST_F(GraphWindow, WithoutCommentsAtTheSourceTheCommentPlotStaysUnread) {
   th::ProcessMessages();
   EXPECT_TRUE(target.shown.empty());
   static_cast<ITabulatedSettings*>(table.t)->SetSourceObject(nullptr);
+}
+
+TEST_F(GraphWindow, NewScalesReachGridPlotsAndCommentPlots) {
+  table.Fill(0, {1, 5, 9});
+  table.Fill(1, {2, 6, 2});
+  SetUpPlot(kTimeAlongX);
+  FakeScale x2(5, 0), y2(-5, -24);  // half the size
+  graph->SetScales(&x2, &y2);
+  EXPECT_EQ(xs.refs, 0);  // nothing keeps the old scales
+  EXPECT_EQ(ys.refs, 0);
+  InvalidateRect(graph->GetHandle(), nullptr, FALSE);
+  th::ProcessMessages();
+  EXPECT_EQ(Pixel(25, 90), kTrace);  // (5, 6)
+  EXPECT_NE(Pixel(50, 60), kTrace);
+  graph.reset();
+  EXPECT_EQ(x2.refs, 0);
+  EXPECT_EQ(y2.refs, 0);
 }
 
 TEST_F(GraphWindow, TakesAndReleasesItsReferences) {
