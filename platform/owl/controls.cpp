@@ -17,6 +17,10 @@ std::map<HWND, TControl*>& Bound() {
   static std::map<HWND, TControl*> bound;
   return bound;
 }
+// The edit whose invalid contents are being reported: while it is, moving the
+// focus back to it does not report the field that loses the focus.
+HWND g_reportingInvalid = nullptr;
+
 TControl* Find(HWND window) {
   std::lock_guard<std::mutex> g(Lock());
   auto it = Bound().find(window);
@@ -52,6 +56,7 @@ bool TControl::Bind(HWND dialog) {
 
 void TControl::Unbind() {
   if (!control_) return;
+  if (g_reportingInvalid == control_) g_reportingInvalid = nullptr;
   if (IsWindow(control_) && oldProc_)
     SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
   {
@@ -161,12 +166,15 @@ LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Leaving an invalid field is reported, unless the user is cancelling.
       HWND to = reinterpret_cast<HWND>(wParam);
       bool cancelling = to && GetDlgCtrlID(to) == IDCANCEL;
-      if (validator_ && !cancelling && !validator_->IsValid(GetText()))
+      if (validator_ && !cancelling && !g_reportingInvalid && !validator_->IsValid(GetText())) {
+        g_reportingInvalid = GetHandle();
         PostMessageW(GetHandle(), WM_CHILDINVALID, 0, reinterpret_cast<LPARAM>(GetHandle()));
+      }
       return r;
     }
     case WM_CHILDINVALID:
       EvChildInvalid(reinterpret_cast<HWND>(lParam));
+      if (g_reportingInvalid == GetHandle()) g_reportingInvalid = nullptr;
       return 0;
     default: return TControl::WindowProc(message, wParam, lParam);
   }

@@ -42,7 +42,7 @@ TEST(WarningDialog, CentredOnTheWorkAreaAndClosedByItsButton) {
   Seen seen;
   QueueIdleStep([&](const IdleLoop& loop) {
     seen = LookAt(loop.window);
-    WriteWindowPng(loop.window, "warning_dialog.png");
+    WriteWindowPng(loop.window, (::testing::TempDir() + "warning_dialog.png").c_str());
     PressKey(VK_RETURN);  // the default button is control 2
     return IdleResult::Acted;
   });

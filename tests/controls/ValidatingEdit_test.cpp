@@ -135,6 +135,32 @@ TEST_F(Edits, WithoutProviderAnInvalidFieldReportsAndKeepsTheDialog) {
   EXPECT_TRUE(calls[0].flags & MB_ICONEXCLAMATION);
 }
 
+// Leaving an invalid field: without a provider the box reports it and the focus
+// comes back; with one, only the mark shows and the focus moves on.
+TEST_F(Edits, LeavingAnInvalidField) {
+  for (bool withProvider : {false, true}) {
+    ResetResponder();
+    EditsDialog dlg(&module);
+    FakeProvider provider;
+    if (withProvider) dlg.number.SetErrorProvider(&provider);
+    Step([] {
+      TypeText(L"500");
+      PressKey(VK_TAB);
+    });
+    HWND focus = nullptr, number = nullptr, whole = nullptr;
+    Step([&] {
+      focus = GetFocus();
+      number = dlg.number.GetHandle();
+      whole = dlg.whole.GetHandle();
+      PressKey(VK_ESCAPE);
+    });
+    dlg.Execute();
+    EXPECT_EQ(focus, withProvider ? whole : number) << withProvider;
+    EXPECT_EQ(MessageBoxCalls().size(), withProvider ? 0u : 1u);
+    EXPECT_EQ(provider.shown, withProvider);
+  }
+}
+
 TEST_F(Edits, SetValueAndGetValue) {
   EditsDialog dlg(&module);
   std::vector<double> read;
