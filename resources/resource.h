@@ -28,3 +28,4 @@
 
 // Bitmaps.
 #define IDB_GRAPH_CURSOR 100
+#define IDB_ERROR_MARK 201

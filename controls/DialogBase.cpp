@@ -1,0 +1,65 @@
+#include "controls/DialogBase.h"
+
+#include <mutex>
+
+#include "controls/LibraryModule.h"
+#include "foundation/ThemeFunctions.h"
+#include "framework/FrameworkAccess.h"
+#include "platform/owl/application.h"
+#include "platform/win32/osversion.h"
+
+namespace WYK {
+
+LANGID DialogBase::TemplateLanguage() {
+  if (OWL::TApplication* app = OWL::GetApplicationObject()) return app->GetLangId();
+  LANGID language = 0;
+  try {
+    if (IHostApplication* host = WYKCOM::GetHostApplication()) host->GetUILanguage(&language);
+  } catch (...) {
+    language = 0;  // the host is away: any language
+  }
+  return language;
+}
+
+DialogBase::DialogBase(OWL::TWindow* parent, LPCWSTR resourceId, OWL::TModule* module)
+    : OWL::TDialog(parent, resourceId, module ? module : &LibraryModule(), TemplateLanguage()) {}
+
+}  // namespace WYK
+
+namespace ExtLib {
+namespace {
+
+// Themes came with version 5.1 of the system.
+bool SystemHasThemes() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExW(&info)) return false;
+  return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion >= 1);
+}
+
+}  // namespace
+
+void PositionedSubDialog::ShowInRect(const RECT& screenRect) {
+  HWND self = GetHandle();
+  if (!self) return;
+  POINT corner{screenRect.left, screenRect.top};
+  HWND parent = GetParent(self);
+  if (parent) ScreenToClient(parent, &corner);
+  RECT own{};
+  ::GetWindowRect(self, &own);
+  MoveWindow(self, corner.x, corner.y, own.right - own.left, own.bottom - own.top, FALSE);
+  ShowWindow(self, SW_SHOW);
+}
+
+TabSubDlg::TabSubDlg(OWL::TWindow* parent, LPCWSTR resourceId, OWL::TModule* module)
+    : PositionedSubDialog(parent, resourceId, module) {
+  Attr.Style = (Attr.Style & 0x2F77FFFFu) | WS_CHILD;
+}
+
+void TabSubDlg::SetupWindow() {
+  if (SystemHasThemes() && WYKLinkingUtils::IsAppThemed())
+    WYKLinkingUtils::EnableThemeDialogTexture(GetHandle(), ETDT_ENABLETAB);
+  PositionedSubDialog::SetupWindow();
+}
+
+}  // namespace ExtLib
