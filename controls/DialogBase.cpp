@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "controls/LibraryModule.h"
+#include "controls/OSInfo.h"
 #include "foundation/ThemeFunctions.h"
 #include "framework/FrameworkAccess.h"
 #include "platform/owl/application.h"
-#include "platform/win32/osversion.h"
 
 namespace WYK {
 
@@ -27,18 +27,6 @@ DialogBase::DialogBase(OWL::TWindow* parent, LPCWSTR resourceId, OWL::TModule* m
 }  // namespace WYK
 
 namespace ExtLib {
-namespace {
-
-// Themes came with version 5.1 of the system.
-bool SystemHasThemes() {
-  OSVERSIONINFOW info{};
-  info.dwOSVersionInfoSize = sizeof info;
-  if (!GetVersionExW(&info)) return false;
-  return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion >= 1);
-}
-
-}  // namespace
-
 void PositionedSubDialog::ShowInRect(const RECT& screenRect) {
   HWND self = GetHandle();
   if (!self) return;
@@ -57,7 +45,7 @@ TabSubDlg::TabSubDlg(OWL::TWindow* parent, LPCWSTR resourceId, OWL::TModule* mod
 }
 
 void TabSubDlg::SetupWindow() {
-  if (SystemHasThemes() && WYKLinkingUtils::IsAppThemed())
+  if (OSSupportsThemes() && WYKLinkingUtils::IsAppThemed())
     WYKLinkingUtils::EnableThemeDialogTexture(GetHandle(), ETDT_ENABLETAB);
   PositionedSubDialog::SetupWindow();
 }
