@@ -216,3 +216,21 @@ TEST_F(BalloonTest, ClassicDrawingIsFramedRoundedBodyOnInfoBackground) {
   EXPECT_TRUE(contentDrawn);
   ::DestroyWindow(h);
 }
+
+TEST_F(BalloonTest, ThemedDrawingUsesTheBalloonAndStemParts) {
+  th::SetThemesActive(true);
+  POINT anchor{1500, 900};
+  CBalloonHelp balloon;
+  balloon.SetIconFromStock(SIID_INFO);
+  balloon.linkText = L"Details";
+  ASSERT_TRUE(balloon.Create(nullptr, L"Themed", L"Drawn with the tooltip theme.", &anchor, 0x1 | 0x40000 | 0x6000));
+  HWND h = balloon.m_hWnd;
+  EXPECT_TRUE(balloon.Themed());
+  ::RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_TRUE(th::WriteWindowPng(h, "balloon_themed.png"));
+  RECT r = WindowRect(h);
+  EXPECT_EQ(r.left + balloon.TailPoints()[1].x, anchor.x);
+  EXPECT_EQ(r.top + balloon.TailPoints()[1].y, anchor.y);
+  EXPECT_FALSE(::IsRectEmpty(&balloon.LinkRect()));
+  ::DestroyWindow(h);
+}
