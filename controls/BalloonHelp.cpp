@@ -99,7 +99,11 @@ bool CBalloonHelp::Create(HWND owner, LPCWSTR title, LPCWSTR content, const POIN
   layout_ = layout;
   address_ = address ? address : L"";
   timeout_ = timeout;
-  if (anchor) anchorPoint = *anchor;
+  if (anchor) {
+    anchorPoint = *anchor;
+    anchorWindow = nullptr;
+    anchorOffset = POINT{0, 0};
+  }
 
   if (!contentFont_) contentFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (!titleFont_) {
@@ -346,6 +350,11 @@ HRGN CBalloonHelp::MakeRegion(int w, int h, int quadrant) {
 void CBalloonHelp::Reposition() {
   if (!m_hWnd || !::IsWindow(m_hWnd)) return;
   SetRectEmpty(&workArea_);
+  if (anchorWindow && ::IsWindow(anchorWindow)) {
+    RECT r{};
+    ::GetWindowRect(anchorWindow, &r);
+    anchorPoint = POINT{r.left + anchorOffset.x, r.top + anchorOffset.y};
+  }
   MONITORINFO info{};
   info.cbSize = sizeof info;
   GetMonitorInfoW(MonitorFromPoint(anchorPoint, MONITOR_DEFAULTTONEAREST), &info);

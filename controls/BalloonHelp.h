@@ -66,6 +66,9 @@ class CBalloonHelp : public ATL::CWindowImpl<CBalloonHelp, ATL::CWindow, ATL::CN
 
   // Set by the owner.
   POINT anchorPoint{0, 0};
+  // With an anchor window the tip points at its top-left corner plus the offset.
+  HWND anchorWindow = nullptr;
+  POINT anchorOffset{0, 0};
   int tolerance = 3;
   std::wstring linkText;
   boost::function<void()> linkCallback;

@@ -234,3 +234,23 @@ TEST_F(BalloonTest, ThemedDrawingUsesTheBalloonAndStemParts) {
   EXPECT_FALSE(::IsRectEmpty(&balloon.LinkRect()));
   ::DestroyWindow(h);
 }
+
+TEST_F(BalloonTest, AnchorWindowCornerPlusOffsetUnlessAPointIsGiven) {
+  HWND target = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 600, 400, 100, 30, nullptr, nullptr,
+                                  nullptr, nullptr);
+  ASSERT_NE(target, nullptr);
+  CBalloonHelp balloon;
+  balloon.anchorWindow = target;
+  balloon.anchorOffset = POINT{10, 30};
+  ASSERT_TRUE(balloon.Create(nullptr, L"T", L"C", nullptr, 0x6000));
+  EXPECT_EQ(balloon.anchorPoint.x, 610);
+  EXPECT_EQ(balloon.anchorPoint.y, 430);
+  RECT r = WindowRect(balloon.m_hWnd);
+  EXPECT_EQ(r.left + balloon.TailPoints()[1].x, 610);
+  POINT given{200, 200};
+  ASSERT_TRUE(balloon.Create(nullptr, L"T", L"C", &given, 0x6000));
+  EXPECT_EQ(balloon.anchorWindow, nullptr);
+  EXPECT_EQ(balloon.anchorPoint.x, 200);
+  ::DestroyWindow(balloon.m_hWnd);
+  ::DestroyWindow(target);
+}
