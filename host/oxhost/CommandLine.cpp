@@ -102,15 +102,15 @@ int ParseWord(const std::string& option, const std::string& text, const std::vec
   throw UsageError(option + " needs " + list + ", not " + Quoted(text));
 }
 
-struct OptionSpec {
+struct OptionRule {
   bool takesValue;
   std::function<void(Options&, const std::string& name, const std::string& value)> apply;
 };
 
-const std::map<std::string, OptionSpec>& Specs() {
+const std::map<std::string, OptionRule>& OptionRules() {
   using O = Options;
   using S = const std::string&;
-  static const std::map<std::string, OptionSpec> specs = {
+  static const std::map<std::string, OptionRule> rules = {
       {"--module", {true, [](O& o, S, S v) { o.module = v; }}},
       {"--open", {true, [](O& o, S, S v) { o.openDocument = v; }}},
       {"--save", {true, [](O& o, S, S v) { o.saveDocument = v; }}},
@@ -162,7 +162,7 @@ const std::map<std::string, OptionSpec>& Specs() {
        {true,
         [](O& o, S n, S v) { o.settings.temperatureChannel = v == "none" ? -1 : ParseCount(n, v, 1) - 1; }}},
   };
-  return specs;
+  return rules;
 }
 
 }  // namespace
@@ -197,10 +197,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const auto spec = Specs().find(name);
-    if (spec == Specs().end()) throw UsageError("unknown option " + name);
+    const auto rule = OptionRules().find(name);
+    if (rule == OptionRules().end()) throw UsageError("unknown option " + name);
     std::string value;
-    if (spec->second.takesValue) {
+    if (rule->second.takesValue) {
       if (eq != std::string::npos) {
         value = arg.substr(eq + 1);
       } else if (i + 1 < args.size()) {
@@ -211,7 +211,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     } else if (eq != std::string::npos) {
       throw UsageError(name + " takes no value");
     }
-    spec->second.apply(o, name, value);
+    rule->second.apply(o, name, value);
     seconds |= name == "--from" || name == "--to";
     samples |= name == "--from-sample" || name == "--to-sample";
     selection |= name == "--block" || name == "--from" || name == "--to" || name == "--from-sample" ||
