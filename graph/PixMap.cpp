@@ -9,7 +9,7 @@ namespace GUILib {
 PixMap::PixMap(IRecordData* record) : record_(record) {}
 
 HRESULT PixMap::SetOption(int option) {
-  option_ = option;
+  settings_.option = option;
   dirty_ = true;
   return S_OK;
 }
@@ -21,37 +21,16 @@ HRESULT PixMap::Reserved1() {
 
 HRESULT PixMap::SetGap(int kind, int pixels) {
   dirty_ = true;
-  switch (kind) {
-    case kPixGapFirst:
-      firstGap_ = pixels;
-      return S_OK;
-    case kPixGapPlain:
-      plainGap_ = pixels;
-      return S_OK;
-    case kPixGapMarked:
-      markedGap_ = pixels;
-      return S_OK;
-    default:
-      return E_INVALIDARG;
-  }
+  return settings_.SetGap(kind, pixels);
 }
 
 HRESULT PixMap::SetRatio(const LONGLONG* ratio) {
-  if (!ratio) return E_POINTER;
-  if (ratio[1] == 0) return E_INVALIDARG;
-  ratio_[0] = ratio[0];
-  ratio_[1] = ratio[1];
-  ratioValue_ = double(ratio[0]) / double(ratio[1]);
-  dirty_ = true;
-  return S_OK;
+  HRESULT hr = settings_.SetRatio(ratio);
+  if (SUCCEEDED(hr)) dirty_ = true;
+  return hr;
 }
 
-HRESULT PixMap::GetRatio(LONGLONG* ratio) {
-  if (!ratio) return E_POINTER;
-  ratio[0] = ratio_[0];
-  ratio[1] = ratio_[1];
-  return S_OK;
-}
+HRESULT PixMap::GetRatio(LONGLONG* ratio) { return settings_.GetRatio(ratio); }
 
 HRESULT PixMap::Reserved2() {
   dirty_ = true;
@@ -67,22 +46,22 @@ HRESULT PixMap::SetRecordData(DWORD, IUnknown* data) {
 }
 
 int PixMap::Gap(int block) const {
-  if (block == 0) return firstGap_;
-  if (!record_) return plainGap_;
+  if (block == 0) return settings_.firstGap;
+  if (!record_) return settings_.plainGap;
   IWYKBitset* markers = nullptr;
   const HRESULT hr = record_->GetBlockMarkers(0, block, &markers);
   if (FAILED(hr) || !markers) {
     if (markers) markers->Release();
-    return plainGap_;
+    return settings_.plainGap;
   }
   const WYK::Bitset set(markers);
   markers->Release();
-  return set.IsEmpty() ? plainGap_ : markedGap_;
+  return set.IsEmpty() ? settings_.plainGap : settings_.markedGap;
 }
 
 LONGLONG PixMap::BlockLength(int block) const {
   LONGLONG length = 0;
-  if (!record_ || FAILED(record_->GetBlockLengthAtRatio(0, block, ratio_, &length))) return 0;
+  if (!record_ || FAILED(record_->GetBlockLengthAtRatio(0, block, settings_.ratio, &length))) return 0;
   return length;
 }
 

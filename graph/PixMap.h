@@ -7,6 +7,7 @@
 #include "foundation/Containers/CArrayCtor.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/SimpleUnknownImp.h"
+#include "graph/PixMapSettings.h"
 #include "platform/host/IRecordData.h"
 #include "platform/host/IRecordDataPixMap.h"
 
@@ -66,14 +67,9 @@ class PixMap final : public SimpleUnknownImp1<IRecordDataPixMap> {
   int BlockAt(LONGLONG p) const;
 
   ReleaseInterfacePtr<IRecordData> record_;
-  LONGLONG ratio_[2] = {1, 1};
-  double ratioValue_ = 1.0;
+  GUILib::PixMapSettings settings_;
   CArrayCtor<LONGLONG> blockStarts_{8, true};
-  int firstGap_ = 0;
-  int plainGap_ = 0;
-  int markedGap_ = 0;
   int growingBlock_ = 0;
-  int option_ = 0;
   bool growing_ = false;
   bool dirty_ = true;
 };

@@ -8,7 +8,7 @@ TVF_PixMap::TVF_PixMap(IUnknown* rows, int firstRow, int firstColumn, DWORD data
 }
 
 HRESULT TVF_PixMap::SetOption(int option) {
-  option_ = option;
+  settings_.option = option;
   dirty_ = true;
   return S_OK;
 }
@@ -20,37 +20,16 @@ HRESULT TVF_PixMap::Reserved1() {
 
 HRESULT TVF_PixMap::SetGap(int kind, int pixels) {
   dirty_ = true;
-  switch (kind) {
-    case kPixGapFirst:
-      firstGap_ = pixels;
-      return S_OK;
-    case kPixGapPlain:
-      plainGap_ = pixels;
-      return S_OK;
-    case kPixGapMarked:
-      markedGap_ = pixels;
-      return S_OK;
-    default:
-      return E_INVALIDARG;
-  }
+  return settings_.SetGap(kind, pixels);
 }
 
 HRESULT TVF_PixMap::SetRatio(const LONGLONG* ratio) {
-  if (!ratio) return E_POINTER;
-  if (ratio[1] == 0) return E_INVALIDARG;
-  ratio_[0] = ratio[0];
-  ratio_[1] = ratio[1];
-  ratioValue_ = double(ratio[0]) / double(ratio[1]);
-  dirty_ = true;
-  return S_OK;
+  HRESULT hr = settings_.SetRatio(ratio);
+  if (SUCCEEDED(hr)) dirty_ = true;
+  return hr;
 }
 
-HRESULT TVF_PixMap::GetRatio(LONGLONG* ratio) {
-  if (!ratio) return E_POINTER;
-  ratio[0] = ratio_[0];
-  ratio[1] = ratio_[1];
-  return S_OK;
-}
+HRESULT TVF_PixMap::GetRatio(LONGLONG* ratio) { return settings_.GetRatio(ratio); }
 
 HRESULT TVF_PixMap::Reserved2() {
   dirty_ = true;

@@ -6,6 +6,7 @@
 #include "foundation/Containers/CArrayCtor.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/SimpleUnknownImp.h"
+#include "graph/PixMapSettings.h"
 #include "platform/host/IRecordDataPixMap.h"
 #include "tableview/ITableStoredRowInfo.h"
 
@@ -48,7 +49,7 @@ class TVF_PixMap final : public SimpleUnknownImp1<IRecordDataPixMap> {
     if (dirty_) RebuildNow();
   }
   void RebuildNow();
-  int Gap(int block) const { return block == 0 ? firstGap_ : plainGap_; }
+  int Gap(int block) const { return block == 0 ? settings_.firstGap : settings_.plainGap; }
   int Count() const { return int(blockStarts_.GetCount()); }
   // The client's stored rows (0 when it can't say) and the data rows among them
   // (never below 0: a client with no rows at all has no data rows).
@@ -59,15 +60,10 @@ class TVF_PixMap final : public SimpleUnknownImp1<IRecordDataPixMap> {
   int BlockAt(LONGLONG p) const;
 
   ReleaseInterfacePtr<ITableStoredRowInfo> rows_;
-  LONGLONG ratio_[2] = {1, 1};
-  double ratioValue_ = 1.0;
+  GUILib::PixMapSettings settings_;
   CArrayCtor<LONGLONG> blockStarts_{8, true};
-  int firstGap_ = 0;
-  int plainGap_ = 0;
-  int markedGap_ = 0;  // stored, never used: no block is marked
   int growingBlock_ = 0;
   bool growing_ = false;
-  int option_ = 0;
   bool dirty_ = true;
   int firstRow_;
   int firstColumn_;  // kept from the renderer, not used
