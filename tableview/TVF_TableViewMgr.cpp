@@ -14,7 +14,7 @@ constexpr DWORD kSecondGridDataFlags = 16;
 
 }  // namespace
 
-TVF_TableViewMgr::TVF_TableViewMgr(TableViewFactory factory) : m_factory(factory) { m_refCount = 1; }
+TVF_TableViewMgr::TVF_TableViewMgr(TableViewFactory factory) : m_factory(factory) { m_dwRef = 1; }
 
 TVF_TableViewMgr::~TVF_TableViewMgr() { DestroyView(); }
 
