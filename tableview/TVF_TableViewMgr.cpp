@@ -22,7 +22,7 @@ int AddBias(std::int32_t width, int bias) {
 
 }  // namespace
 
-TVF_TableViewMgr::TVF_TableViewMgr(TableViewFactory factory) : m_factory(factory) { m_refCount = 1; }
+TVF_TableViewMgr::TVF_TableViewMgr(TableViewFactory factory) : m_factory(factory) { m_dwRef = 1; }
 
 TVF_TableViewMgr::~TVF_TableViewMgr() { DestroyView(); }
 
