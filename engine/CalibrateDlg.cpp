@@ -24,7 +24,6 @@ namespace {
 constexpr UINT_PTR kTimer = 1;
 constexpr UINT kTimerPeriod = 100;  // ms
 constexpr double kLongestSampleInterval = 1.0;  // s
-constexpr DWORD kReadFlags = 0x80000000;
 // The conversion record's display values: linear, 8 digits, the host's default display.
 constexpr int kConversionDigits = 8;
 constexpr DWORD kConversionDisplay = 0xFFFF0000;
@@ -226,7 +225,7 @@ RecordIndex CalibrateDlg::CurrentIndex(int channel) {
   LONGLONG length = 0;
   recording->GetBlockLength(blocks - 1, &length);
   int count = 0;
-  recording->GetChannelSampleCount(kReadFlags, length, channel, &count);
+  recording->GetChannelSampleCount(kChannelReadFlags, length, channel, &count);
   const RecordPosition at{count, blocks - 1};
   if (FAILED(recording->LocatePosition(&at, &index))) index = RecordIndex{0, 0};
   return index;
@@ -356,7 +355,7 @@ bool CalibrateDlg::GasStatistics(int channel, const RecordIndex& start, const Re
       SUCCEEDED(conversion->GetDetails(&key, nullptr, nullptr, nullptr)))
     keyArg = &key;
   ReleaseInterfacePtr<IEnumFloatEx> samples;
-  if (FAILED(recording->CreateChannelEnumerator(kReadFlags, &start, &end, channel, keyArg, samples.Out())) ||
+  if (FAILED(recording->CreateChannelEnumerator(kChannelReadFlags, &start, &end, channel, keyArg, samples.Out())) ||
       !samples)
     return false;
   return MeasurePhase(samples.Get(), out);

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "host/services/HostString.h"
-#include "platform/win32/interlocked.h"
 
 namespace host {
 
@@ -19,23 +18,6 @@ UnitConversion* UnitConversion::Create(const UnitsKey& key, std::wstring inputUn
   c->output_ = std::move(outputUnits);
   c->points_ = std::move(points);
   return c;
-}
-
-HRESULT UnitConversion::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<IUnitConversion>())) return E_NOINTERFACE;
-  *ppv = static_cast<IUnitConversion*>(this);
-  AddRef();
-  return S_OK;
-}
-
-ULONG UnitConversion::AddRef() { return ULONG(InterlockedIncrement(&refs_)); }
-
-ULONG UnitConversion::Release() {
-  const LONG n = InterlockedDecrement(&refs_);
-  if (n == 0) delete this;
-  return ULONG(n);
 }
 
 HRESULT UnitConversion::GetDetails(UnitsKey* key, IWYKString** inputUnits, UnitConversionRecord* record,

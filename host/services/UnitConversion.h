@@ -6,11 +6,12 @@
 #include <array>
 #include <string>
 
+#include "host/services/ComObject.h"
 #include "platform/host/IUnitConversion.h"
 
 namespace host {
 
-class UnitConversion final : public IUnitConversion {
+class UnitConversion final : public ComObject<IUnitConversion> {
  public:
   // Count 1 for the caller.
   static UnitConversion* Create(const UnitsKey& key, std::wstring inputUnits, const UnitConversionRecord& record,
@@ -23,17 +24,12 @@ class UnitConversion final : public IUnitConversion {
   // The two inputs and the two outputs the conversion was made from, as texts.
   const std::array<std::wstring, 4>& Points() const { return points_; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE GetDetails(UnitsKey* key, IWYKString** inputUnits, UnitConversionRecord* record,
                                        IWYKString** outputUnits) override;
 
  private:
   UnitConversion() = default;
-  ~UnitConversion() = default;
 
-  LONG refs_ = 1;
   UnitsKey key_{};
   std::wstring input_;
   UnitConversionRecord record_{};
