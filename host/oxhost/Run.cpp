@@ -67,7 +67,7 @@ void CheckReadable(const std::string& path) {
 
 int Execute(const Options& o, std::ostream& out) {
   CheckOutputs(o);
-  const host::RecordingFile file = host::ReadRecordingFile(o.recording);
+  host::RecordingFile file = host::ReadRecordingFile(o.recording);
   CheckChannels(o.settings, file);
   Selection selection;
   if (o.command == Command::Analyse) selection = ResolveSelection(o.selection, file);
