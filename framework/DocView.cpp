@@ -188,35 +188,9 @@ DocWindowViewBase::DocWindowViewBase(OwlDocViewClassBase* viewClass, IDocument* 
 
 DocWindowViewBase::~DocWindowViewBase() { m_dwRef = ATL::kDestroyingRefCount; }
 
-HRESULT DocWindowViewBase::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<IView>()) || IsEqualIID(riid, uuidof<IDocView>()) ||
-      IsEqualIID(riid, uuidof<IDocView2>()))
-    *ppv = static_cast<IDocView2*>(this);
-  else if (IsEqualIID(riid, uuidof<IClientWindow>()))
-    *ppv = static_cast<IClientWindow*>(this);
-  else if (IsEqualIID(riid, uuidof<INUXCommandHandler>()))
-    *ppv = static_cast<INUXCommandHandler*>(this);
-  else if (IsEqualIID(riid, uuidof<IObserver>()))
-    *ppv = static_cast<IObserver*>(this);
-  else if (IsEqualIID(riid, uuidof<IMessageHandler>()) || IsEqualIID(riid, uuidof<ISimpleMessageHandler>()))
-    *ppv = static_cast<IMessageHandler*>(this);
-  else
-    return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
-}
-
-ULONG DocWindowViewBase::AddRef() { return InternalAddRef(); }
-
-ULONG DocWindowViewBase::Release() {
-  ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
+void* DocWindowViewBase::FindInterface(REFIID riid) {
+  return WYK::FindComInterface<WYK::ComEntry<IDocView2, IView, IDocView>, IClientWindow, INUXCommandHandler, IObserver,
+                               WYK::ComEntry<IMessageHandler, ISimpleMessageHandler>>(this, riid);
 }
 
 HRESULT DocWindowViewBase::QueryClose(VARIANT_BOOL* canClose) {

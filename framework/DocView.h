@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/CppEventHandler.h"
 #include "framework/ProxyEventHandler.h"
@@ -91,15 +91,15 @@ class DocViewBase : public IDocView2 {
 class DocWindowViewBase : public OwlExtClientWindowBase,
                           public DocViewBase,
                           public NUXProxyEventHandlerBase,
-                          public WYK::CComObjectRoot {
+                          public WYK::ComObjectBody {
  public:
   DocWindowViewBase(OwlDocViewClassBase* viewClass, IDocument* document, OWL::TModule* module);
   ~DocWindowViewBase() override;
 
   // IClientWindow with the wrapper itself, the rest through the view part.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return QueryObject(riid, ppv); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
 
   // The window's CanClose, then the document's vote: S_OK when both agree.
   HRESULT STDMETHODCALLTYPE QueryClose(VARIANT_BOOL* canClose) override;
@@ -108,6 +108,8 @@ class DocWindowViewBase : public OwlExtClientWindowBase,
   HRESULT STDMETHODCALLTYPE Close() override;
 
  protected:
+  void* FindInterface(REFIID riid) override;
+
   // Binds the window's event handler to this wrapper.
   void BindWindow(NUXCppEventHandler* handler) { handler->AttachProxy(this); }
 };

@@ -47,41 +47,17 @@ NUXDocument::~NUXDocument() {
 }
 
 HRESULT NUXDocument::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  void* found = nullptr;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<ICustomDocument>()) ||
-      IsEqualIID(riid, uuidof<ICustomDocument2>()))
-    found = static_cast<ICustomDocument2*>(this);
-  else if (IsEqualIID(riid, uuidof<IMessageHandler>()) || IsEqualIID(riid, uuidof<ISimpleMessageHandler>()))
-    found = static_cast<IMessageHandler*>(this);
-  else if (IsEqualIID(riid, uuidof<INUXCommandHandler>()))
-    found = static_cast<INUXCommandHandler*>(this);
-  else if (IsEqualIID(riid, uuidof<IObserver>()))
-    found = static_cast<IObserver*>(this);
-  else if (IsEqualIID(riid, kNUXRefusedDocumentIID))
+  if (ppv && IsEqualIID(riid, kNUXRefusedDocumentIID)) {
+    *ppv = nullptr;
     return E_NOINTERFACE;
-  else
-    found = FindOwnInterface(riid);
-  if (found) {
-    *ppv = found;
-    AddRef();
-    return S_OK;
   }
-  return m_inner ? m_inner->QueryInterface(riid, ppv) : E_NOINTERFACE;
+  return QueryObject(riid, ppv);
 }
 
-void* NUXDocument::FindOwnInterface(REFIID) { return nullptr; }
-
-ULONG NUXDocument::AddRef() { return InternalAddRef(); }
-
-ULONG NUXDocument::Release() {
-  ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
+void* NUXDocument::FindInterface(REFIID riid) {
+  return WYK::FindComInterface<WYK::ComEntry<ICustomDocument2, ICustomDocument>,
+                               WYK::ComEntry<IMessageHandler, ISimpleMessageHandler>, INUXCommandHandler, IObserver>(
+      this, riid);
 }
 
 HRESULT NUXDocument::GetName(BSTR* name) {

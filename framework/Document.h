@@ -3,7 +3,7 @@
 // interface the module does not implement itself.
 #pragma once
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/EventHandlerT.h"
 #include "platform/host/NUXDocuments.h"
@@ -11,7 +11,7 @@
 // Refused even when the inner document would answer it.
 inline constexpr IID kNUXRefusedDocumentIID = win32::GuidFromString("{C60D5F9C-196E-4750-9450-251C268422D2}");
 
-class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public WYK::CComObjectRoot {
+class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public WYK::ComObjectBody {
  public:
   // parent: the host document (may be null); classObject: the class object that
   // makes the document (held). Count 0: the creator takes the first reference.
@@ -21,8 +21,8 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
   // IUnknown: the document answers IUnknown itself; its own interfaces, then a
   // derived class's (FindOwnInterface), then the inner document's.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
 
   // ICustomDocument2
   HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
@@ -65,8 +65,11 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
   const WYK::String& GetTitleText() const { return m_title; }
 
  protected:
-  // A derived class's interfaces, searched before the inner document's.
-  virtual void* FindOwnInterface(REFIID riid);
+  // ICustomDocument2 (and ICustomDocument), IMessageHandler (and
+  // ISimpleMessageHandler), INUXCommandHandler and IObserver; a derived class
+  // adds its own with FindOwnInterface, searched before the inner document's.
+  void* FindInterface(REFIID riid) override;
+  IUnknown* InnerObject() const override { return m_inner; }
 
   IUnknown* m_inner = nullptr;  // one reference: the aggregated inner document
   DWORD m_flags;

@@ -30,34 +30,6 @@ OwlDocViewClassBase::~OwlDocViewClassBase() {
   m_classEntry.entry.Release();
 }
 
-HRESULT OwlDocViewClassBase::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  void* found = nullptr;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<IViewClass>()) ||
-      IsEqualIID(riid, uuidof<IDocViewClass>()))
-    found = static_cast<IDocViewClass*>(this);
-  else if (IsEqualIID(riid, uuidof<INUXClassObject>()))
-    found = static_cast<INUXClassObject*>(this);
-  if (found) {
-    *ppv = found;
-    AddRef();
-    return S_OK;
-  }
-  return m_inner ? m_inner->QueryInterface(riid, ppv) : E_NOINTERFACE;
-}
-
-ULONG OwlDocViewClassBase::AddRef() { return InternalAddRef(); }
-
-ULONG OwlDocViewClassBase::Release() {
-  ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
-}
-
 HRESULT OwlDocViewClassBase::GetClassId(int* id) {
   if (!id) return E_POINTER;
   return WYKCOM::GuardHResult([&] {

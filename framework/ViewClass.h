@@ -3,7 +3,7 @@
 // Each class object aggregates an inner object of the framework.
 #pragma once
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/ClassEntry.h"
 #include "platform/host/NUXViews.h"
@@ -13,18 +13,12 @@ inline constexpr GUID GUID_NUXViewCategory = win32::GuidFromString("{D6F52E80-B3
 // The module document's interface for its views; every view needs it.
 inline constexpr IID kIID_IOxaventChildDoc = win32::GuidFromString("{A0255599-21F0-4961-8060-53807317557B}");
 
-class OwlDocViewClassBase : public IDocViewClass, public INUXClassObject, public WYK::CComObjectRoot {
+class OwlDocViewClassBase : public WYK::ComObject<WYK::ComEntry<IDocViewClass, IViewClass>, INUXClassObject> {
  public:
   // displayText null: the name serves as display name. Count 0: the creator
   // takes the first reference.
   OwlDocViewClassBase(const WYK::String& name, const GUID* category, int flags, const wchar_t* displayText);
   ~OwlDocViewClassBase() override;
-
-  // IUnknown: the class object answers IUnknown itself; INUXClassObject,
-  // IViewClass and IDocViewClass, then the inner object's interfaces.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE GetClassId(int* id) override;
   HRESULT STDMETHODCALLTYPE GetCategory(const GUID** category) override;
@@ -53,6 +47,9 @@ class OwlDocViewClassBase : public IDocViewClass, public INUXClassObject, public
   int OpenWindows() const { return m_openWindows; }
 
  protected:
+  // IDocViewClass (and IViewClass) and INUXClassObject, then the inner object's.
+  IUnknown* InnerObject() const override { return m_inner; }
+
   ClassEntryHolder m_classEntry;
   WYK::String m_name;
   WYK::String m_displayName;
