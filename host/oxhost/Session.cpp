@@ -10,7 +10,7 @@
 #include "host/services/ObjectStream.h"
 #include "host/services/SamplingDriver.h"
 #include "host/oxhost/SettingsStream.h"
-#include "module/OxaventPublic.h"
+#include "public/OxaventPublic.h"
 #include "platform/host/NUXDocuments.h"
 #include "platform/host/TarvikDocEvents.h"
 #include "platform/win32/com.h"

@@ -80,6 +80,7 @@ bool SamplingDriver::Start(std::uint64_t now) {
   });
   clockCookie_ = win32::clock::AddClient(win32::clock::Client{
       [this](std::uint64_t t) { AdvanceTo(t); }, [this](std::uint64_t& due) { return NextDue(due); }});
+  if (stateObserver_) stateObserver_(true);
   return true;
 }
 
@@ -134,6 +135,7 @@ void SamplingDriver::Stop() {
   staged_ = false;
   recording_->SetRecordingBlock(-1);
   ForEachSink(sinks_, [](IOnlineDataSink* s) { s->AfterStopSampling(0); });
+  if (stateObserver_) stateObserver_(false);
 }
 
 }  // namespace host
