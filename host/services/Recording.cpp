@@ -196,11 +196,16 @@ HRESULT Recording::GetChannelUnits(DWORD, int block, int channel, IWYKString** u
   *units = nullptr;
   // Before the first block is recorded, the units the channels are set up with.
   if (BlockCount() == 0 && (block == kLastRecordBlock || block == kRecordingBlock) && ValidChannel(channel)) {
-    *units = NewHostString(units_[std::size_t(channel)]);
+    const Conversion* conversion = ChannelConversion(channel);
+    *units = NewHostString(conversion ? conversion->outputUnits : units_[std::size_t(channel)]);
     return S_OK;
   }
   int b = 0;
   if (FAILED(ResolveBlock(block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;
+  if (const Conversion* conversion = ChannelConversion(channel)) {
+    *units = NewHostString(conversion->outputUnits);
+    return S_OK;
+  }
   const ChannelData* d = Data(b, channel);
   *units = NewHostString(d && d->units ? *d->units : units_[std::size_t(channel)]);
   return S_OK;
@@ -210,7 +215,7 @@ HRESULT Recording::ReadValue(RecordPosition at, int channel, const ValueScale* s
   int b = 0;
   if (FAILED(ResolveBlock(at.block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;
   if (at.offset < 0 || at.offset >= ChannelLength(b, channel)) return E_INVALIDARG;
-  double v = (*Samples(b, channel))[std::size_t(at.offset)];
+  double v = Converted(channel, (*Samples(b, channel))[std::size_t(at.offset)]);
   if (scale) v = (v + scale->offset) * scale->scale;
   *value = v;
   return S_OK;

@@ -65,6 +65,7 @@ bool SamplingDriver::Start(std::uint64_t now) {
   });
   clockCookie_ = win32::clock::AddClient(win32::clock::Client{
       [this](std::uint64_t t) { AdvanceTo(t); }, [this](std::uint64_t& due) { return NextDue(due); }});
+  if (stateObserver_) stateObserver_(true);
   return true;
 }
 
@@ -112,6 +113,7 @@ void SamplingDriver::Stop() {
   sampling_ = false;
   recording_->SetRecordingBlock(-1);
   ForEachSink(sinks_, [](IOnlineDataSink* s) { s->AfterStopSampling(0); });
+  if (stateObserver_) stateObserver_(false);
 }
 
 }  // namespace host

@@ -37,6 +37,10 @@ class SamplingDriver {
   // The run stops by itself once it has this many samples (0: only on Stop);
   // its last chunk may be short.
   void SetRunLength(int samples) { runLength_ = samples > 0 ? samples : 0; }
+  // Told true once a run has started (after the sinks' StartSampling) and
+  // false once it has stopped (after their AfterStopSampling).
+  void SetStateObserver(std::function<void(bool sampling)> observer) { stateObserver_ = std::move(observer); }
+  double SampleInterval() const { return interval_; }
 
   // Starts a run at the virtual clock's time, or at `now` (milliseconds). While
   // it runs, the driver is a client of the virtual clock: advancing the clock
@@ -66,6 +70,7 @@ class SamplingDriver {
   Recording* recording_;  // one reference
   DataObservers* sinks_;  // one reference
   Signal signal_;
+  std::function<void(bool)> stateObserver_;
   int chunkSize_ = 100;
   double interval_ = 0.01;
   int runLength_ = 0;
