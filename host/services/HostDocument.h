@@ -52,6 +52,14 @@ class HostDocument final : public ITarvikDocument,
   void SetWindow(HWND window) { window_ = window; }
   // The print service GetPrintService hands out.
   PrintService& Printer() { return *printer_; }
+  // What GetMessageOwner hands out (borrowed: the caller keeps it alive while
+  // it is set; null for none).
+  void SetMessageOwner(IUnknown* owner) { messageOwner_ = owner; }
+  // The colour of a channel; channels without one of their own take the host's
+  // channel palette by index.
+  void SetChannelColour(int channel, COLORREF colour);
+  // The host's default colour of channel n.
+  static COLORREF DefaultChannelColour(int channel);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -68,6 +76,7 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE GetOtherInterface2(int which, IUnknown** out) override;
   HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) override;
   HRESULT STDMETHODCALLTYPE SetRecordingTime(double seconds) override;
+  HRESULT STDMETHODCALLTYPE GetChannelColour(int channel, COLORREF* colour) override;
 
   // IDocument
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView* view, VARIANT_BOOL* canClose) override;
@@ -76,6 +85,7 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override;
   // The document itself.
   HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) override;
+  HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) override;
 
   // IHostServices: recorded as "ShowHelp BOOK TOPIC".
   HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) override;
@@ -112,6 +122,8 @@ class HostDocument final : public ITarvikDocument,
   RecordPosition selStart_{0, 0};
   RecordPosition selEnd_{0, 0};
   std::vector<int> disabledChannels_;
+  std::vector<std::pair<int, COLORREF>> channelColours_;
+  IUnknown* messageOwner_ = nullptr;  // borrowed
   int samplerState_ = 1;
 };
 

@@ -77,6 +77,8 @@ struct ITarvikDocument : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) = 0;
   // The length of the next recording, in seconds.
   virtual HRESULT STDMETHODCALLTYPE SetRecordingTime(double seconds) = 0;
+  // The colour the host draws the channel in; E_INVALIDARG for no such channel.
+  virtual HRESULT STDMETHODCALLTYPE GetChannelColour(int channel, COLORREF* colour) = 0;
 
  protected:
   ~ITarvikDocument() = default;
