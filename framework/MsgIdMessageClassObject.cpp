@@ -9,6 +9,7 @@
 #include "framework/BstrOut.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkServices.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace WYK {
 
@@ -338,13 +339,11 @@ HRESULT MsgIdMessageClassObjectBase::CreateMessage(DWORD, DISPPARAMS* params, IM
   *message = nullptr;
   return WYKCOM::GuardHResult([&]() -> HRESULT {
     OptionalMessageValue value;
-    HRESULT hr = MessageValue(params, value);
-    if (FAILED(hr)) return hr;
+    OX_RETURN_IF_FAILED(MessageValue(params, value));
     INUXMessageBuilder* builder = GetMessageBuilder();
     if (!builder) return E_FAIL;
     ReleaseInterfacePtr<IMessage> made;
-    hr = builder->CreateMessage(m_id, m_messageFlags, value.Packed(), 0, nullptr, made.Out());
-    if (FAILED(hr)) return hr;
+    OX_RETURN_IF_FAILED(builder->CreateMessage(m_id, m_messageFlags, value.Packed(), 0, nullptr, made.Out()));
     if (!made) return E_FAIL;
     *message = made.Detach();
     return S_OK;
