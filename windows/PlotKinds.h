@@ -1,5 +1,5 @@
-// The names of the eight plot kinds (each the window's title and its view
-// name) and of the log window.
+// The names of the eight plot kinds: each is the window's title and its view
+// name.
 #pragma once
 
 #include <string>
@@ -14,6 +14,5 @@ extern const std::wstring kREE_TimeName;
 extern const std::wstring kVO2_TimeName;
 extern const std::wstring kVCO2_TimeName;
 extern const std::wstring kVol_TimeName;
-extern const std::wstring kLogWindowName;
 
 }  // namespace Oxavent

@@ -171,6 +171,7 @@ class DragScale final : public IScale, public IDragScale, public IScaleStyle, pu
     *extent = 0;
     HDC metrics = measure ? measure : hdc;
     if (!metrics) return E_INVALIDARG;
+    dpi_ = std::max(1, GetDeviceCaps(metrics, LOGPIXELSY));
     HFONT font = ScaleFont(metrics, 0);
     HGDIOBJ old = SelectObject(metrics, font);
     TEXTMETRICW tm{};
@@ -304,7 +305,9 @@ class DragScale final : public IScale, public IDragScale, public IScaleStyle, pu
 
   double TickStep() const {
     const double span = range_.high - range_.low;
-    const double wanted = std::max(2.0, AxisLength() / (vertical_ ? 40.0 : 70.0));
+    // Ticks about as far apart as on a screen, whatever the device's resolution.
+    const double spacing = (vertical_ ? 40.0 : 70.0) * dpi_ / 96.0;
+    const double wanted = std::max(2.0, AxisLength() / spacing);
     const double raw = span / wanted;
     if (!(raw > 0) || !std::isfinite(raw)) return span > 0 ? span : 1;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
@@ -338,6 +341,7 @@ class DragScale final : public IScale, public IDragScale, public IScaleStyle, pu
   }
 
   void DrawInto(HDC hdc, HDC metrics, const RECT& r, bool erase) {
+    dpi_ = std::max(1, GetDeviceCaps(metrics, LOGPIXELSY));
     if (erase && !(style_ & kScaleStyleTransparent)) FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
     const int saved = SaveDC(hdc);
     SetBkMode(hdc, TRANSPARENT);
@@ -455,6 +459,7 @@ class DragScale final : public IScale, public IDragScale, public IScaleStyle, pu
   DWORD style_ = 0;
   std::vector<IDragScaleObserver*> observers_;  // one reference each
   bool notifying_ = false;
+  int dpi_ = 96;  // of the device last drawn on or measured for
 };
 
 class Factory final : public IDragScaleFactory {

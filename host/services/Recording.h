@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/IRecordComments.h"
 #include "platform/host/ITarvikDocument.h"
 
 namespace host {
 
-class Recording final : public IRecordData, public ITarvikRecording {
+class Recording final : public IRecordData, public ITarvikRecording, public IRecordComments {
  public:
   // A new empty recording with count 1.
   static Recording* Create();
@@ -31,6 +32,10 @@ class Recording final : public IRecordData, public ITarvikRecording {
   // The block being recorded (-1: none). GetCurrentBlock and block -2 name it;
   // with none they name the last block.
   HRESULT SetRecordingBlock(int block);
+
+  // A comment before the sample at position of the block, on one channel or
+  // (channel -1) on every channel.
+  HRESULT AddComment(int block, int position, int channel, std::wstring text);
 
   int ChannelCount() const { return int(titles_.size()); }
   int BlockCount() const { return int(blocks_.size()); }
@@ -80,6 +85,11 @@ class Recording final : public IRecordData, public ITarvikRecording {
   HRESULT STDMETHODCALLTYPE GetChannelSampleInterval(DWORD flags, int block, int channel, double* seconds) override;
   HRESULT STDMETHODCALLTYPE GetChannelTitle(DWORD flags, int channel, DWORD titleFlags, IWYKString** title) override;
 
+  // IRecordComments: the comments of the channel (and those on every channel)
+  // in start's block from start's offset to end, in position order.
+  HRESULT STDMETHODCALLTYPE EnumComments(DWORD flags, int channel, RecordPosition start, int end, DWORD options,
+                                         IEnumComments** out) override;
+
  private:
   struct ChannelData {
     std::vector<float> samples;
@@ -105,6 +115,13 @@ class Recording final : public IRecordData, public ITarvikRecording {
   std::vector<std::wstring> units_;
   std::vector<Block> blocks_;
   int recordingBlock_ = -1;
+  struct Comment {
+    int block;
+    int position;
+    int channel;
+    std::wstring text;
+  };
+  std::vector<Comment> comments_;
 };
 
 }  // namespace host
