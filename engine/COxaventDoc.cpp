@@ -1,6 +1,9 @@
 #include "engine/COxaventDoc.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cwchar>
 
 #include "engine/ModuleMessage.h"
 #include "engine/OxaventIds.h"
@@ -40,6 +43,26 @@ void SetColumn(ITabulatedData* table, ITabulatedSettings* tableSettings, int col
     table->SetColumnUnits(column, u.Rep());
   }
   if (tableSettings) tableSettings->SetColumnTag(column, tag);
+}
+
+// Why an averaging time gives no window in a block of `samples` samples
+// `interval` seconds apart: its window must hold one sample at least and the
+// whole block at most. Empty when it fits (or the interval is unknown).
+WYK::String AveragingTimeRefusal(double averagingTime, double interval, long long samples) {
+  if (!std::isfinite(interval) || !(interval > 0.0)) return WYK::String();
+  const double windowSamples = averagingTime / interval;
+  if (std::isfinite(averagingTime) && averagingTime > 0.0 && std::ceil(windowSamples) <= double(samples))
+    return WYK::String();
+  wchar_t text[256];
+  if (samples > 0)
+    std::swprintf(text, 256,
+                  L"The averaging time of %g s cannot be used: the calculation can use from %g s (one sample) to "
+                  L"%g s (the whole block).\n",
+                  averagingTime, interval, double(samples) * interval);
+  else
+    std::swprintf(text, 256, L"The averaging time of %g s cannot be used: the block holds no samples.\n",
+                  averagingTime);
+  return WYK::String(text);
 }
 
 // Enumerators of one calculation, released together.
@@ -276,6 +299,20 @@ void COxaventDoc::Calculate() {
     if (IRecordData* data = TarvikChildDocument::GetRecordData()) data->GetBlockSampleInterval(0, start.block, &dt);
     const double startTime = start.offset * dt;
     const double avg = r.averagingTime;
+    // Settings from a document are the user's and kept as stored; an averaging
+    // time the calculation cannot use is said here, before anything is allocated.
+    bool usable = true;
+    {
+      int blockSamples = 0;
+      if (IRecordData* data = TarvikChildDocument::GetRecordData())
+        data->GetBlockSampleCount(0, start.block, &blockSamples);
+      const long long samples = std::max<long long>(blockSamples, (long long)end.offset - start.offset);
+      const WYK::String refusal = AveragingTimeRefusal(avg, dt, samples);
+      if (!refusal.IsEmpty()) {
+        ShowModuleMessage(refusal, MB_ICONEXCLAMATION | MB_OK);
+        usable = false;
+      }
+    }
 
     if (tableSettings) tableSettings->SetSourceRange(&start, &end.offset);
     BuildResultTable(false);
@@ -283,8 +320,8 @@ void COxaventDoc::Calculate() {
     ReleaseInterfacePtr<IOxaventSettings> readable = Query<IOxaventSettings>(static_cast<IPersistObject*>(settings.Get()));
     processor.SetSettings(readable.Get(), calcTemperatureUnit);
     processor.SetTable(static_cast<ITabulatedData*>(table.Get()));
-    if (processor.Reset(startTime, dt, avg, enums.flow.Get(), enums.o2.Get(), enums.co2.Get(),
-                        enums.temperature.Get()))
+    if (usable && processor.Reset(startTime, dt, avg, enums.flow.Get(), enums.o2.Get(), enums.co2.Get(),
+                                  enums.temperature.Get()))
       processor.Process();
     processor.EndRun();
   }

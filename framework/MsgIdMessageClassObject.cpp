@@ -276,25 +276,6 @@ String FnDefaultGetTextValueObj::Get(IMessage* message, DWORD messageFlags) {
   return os.str();
 }
 
-HRESULT MsgIdMessageClassObjectBase::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<IMsgIdMessageClassObject>()))
-    return E_NOINTERFACE;
-  *ppv = static_cast<IMsgIdMessageClassObject*>(this);
-  AddRef();
-  return S_OK;
-}
-
-ULONG MsgIdMessageClassObjectBase::Release() {
-  ULONG n = InternalRelease();
-  if (n == 0 && m_orphaned.load()) {
-    m_dwRef = ATL::kDestroyingRefCount;  // references taken while dying can't delete it again
-    delete this;
-  }
-  return n;
-}
-
 void MsgIdMessageClassObjectBase::Orphan() {
   m_orphaned.store(true);
   AddRef();

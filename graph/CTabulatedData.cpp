@@ -50,21 +50,6 @@ CTabulatedData::~CTabulatedData() {
   ATL::AtlModuleUnlock();
 }
 
-// --- IUnknown ---
-
-HRESULT CTabulatedData::QueryInterface(REFIID riid, void** ppv) { return ComMapQueryInterface(riid, ppv); }
-
-ULONG CTabulatedData::AddRef() { return InternalAddRef(); }
-
-ULONG CTabulatedData::Release() {
-  const ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
-}
-
 // --- helpers ---
 
 // The column's values for an enumerator; the holder keeps a reference to the

@@ -10,7 +10,7 @@
 #include "host/services/ObjectStream.h"
 #include "host/services/SamplingDriver.h"
 #include "host/oxhost/SettingsStream.h"
-#include "module/OxaventPublic.h"
+#include "public/OxaventPublic.h"
 #include "platform/host/NUXDocuments.h"
 #include "platform/host/TarvikDocEvents.h"
 #include "platform/win32/com.h"
@@ -41,7 +41,7 @@ host::ComPtr<I> Query(IUnknown* object) {
 
 }  // namespace
 
-Session::Session(ModuleLibrary& module, const host::RecordingFile& file) : module_(module), file_(file) {
+Session::Session(ModuleLibrary& module, host::RecordingFile& file) : module_(module), file_(file) {
   CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<IHostRegisteredObjects>(),
                    reinterpret_cast<void**>(registered_.Out()));
   CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<INUXIdRegistry>(),
@@ -165,10 +165,9 @@ void Session::CreateModuleDocument() {
 
 void Session::AddBlock(int b) {
   host::Recording& recording = document_->GetRecordingObject();
-  const host::RecordingFileBlock& block = file_.blocks[std::size_t(b)];
+  host::RecordingFileBlock& block = file_.blocks[std::size_t(b)];
   const int at = recording.AddBlock(block.sampleInterval);
-  for (std::size_t c = 0; c < block.samples.size(); ++c)
-    recording.AppendSamples(at, int(c), block.samples[c].data(), block.samples[c].size());
+  for (std::size_t c = 0; c < block.samples.size(); ++c) recording.TakeSamples(at, int(c), std::move(block.samples[c]));
   AddComments(b, at);
 }
 
@@ -229,14 +228,13 @@ ResultTable Session::Sample(int chunk, std::optional<int> block, const std::func
   if (played < 0 || played >= int(file_.blocks.size()))
     throw SessionError("the recording has no block " + std::to_string(played + 1));
   for (int b = 0; b < played; ++b) AddBlock(b);
-  const host::RecordingFileBlock& source = file_.blocks[std::size_t(played)];
+  host::RecordingFileBlock& source = file_.blocks[std::size_t(played)];
+  const int length = source.Length();
   host::SamplingDriver driver(&document_->GetRecordingObject(), &document_->Sinks());
   driver.SetChunkSize(chunk);
   driver.SetSampleInterval(source.sampleInterval);
-  driver.SetSignal([&source](int channel, int position) {
-    return source.samples[std::size_t(channel)][std::size_t(position)];
-  });
-  driver.SetRunLength(source.Length());
+  driver.SetSamples(std::move(source.samples));
+  driver.SetRunLength(length);
   if (beforeStart) beforeStart();
   const int live = document_->GetRecordingObject().BlockCount();
   if (!driver.Start(0)) {
@@ -246,7 +244,7 @@ ResultTable Session::Sample(int chunk, std::optional<int> block, const std::func
   // The comments of the played block, as the person sampling writes them.
   if (document_->GetRecordingObject().BlockCount() > live) AddComments(played, live);
   while (driver.IsSampling()) {
-    if (source.Length() == 0) driver.Stop();
+    if (length == 0) driver.Stop();
     else driver.DeliverChunk();
   }
   return ReadResults();

@@ -117,27 +117,21 @@ class CommentList final : public IEnumComments {
 
 }  // namespace
 
-HRESULT Recording::AddComment(int block, int position, int channel, std::wstring text) {
-  if (block < 0 || block >= BlockCount() || position < 0 || channel < -1 || channel >= ChannelCount())
-    return E_INVALIDARG;
-  comments_.push_back({block, position, channel, std::move(text)});
-  std::stable_sort(comments_.begin(), comments_.end(), [](const Comment& a, const Comment& b) {
-    return a.block != b.block ? a.block < b.block : a.position < b.position;
-  });
-  return S_OK;
-}
-
 HRESULT Recording::EnumComments(DWORD, int channel, RecordPosition start, int end, DWORD, IEnumComments** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   int block = 0;
   if (FAILED(ResolveBlock(start.block, &block))) return E_INVALIDARG;
-  std::vector<IRecordComment*> found;
+  std::vector<const Comment*> wanted;
   for (const Comment& c : comments_) {
-    if (c.block != block || c.position < start.offset || c.position > end) continue;
+    if (c.block != block || c.offset < start.offset || c.offset > end) continue;
     if (c.channel != -1 && c.channel != channel) continue;
-    if (auto* made = new (std::nothrow) RecordComment(c.position, c.text)) found.push_back(made);
+    wanted.push_back(&c);
   }
+  std::stable_sort(wanted.begin(), wanted.end(), [](const Comment* a, const Comment* b) { return a->offset < b->offset; });
+  std::vector<IRecordComment*> found;
+  for (const Comment* c : wanted)
+    if (auto* made = new (std::nothrow) RecordComment(c->offset, c->text)) found.push_back(made);
   *out = new (std::nothrow) CommentList(std::move(found));
   return *out ? S_OK : E_OUTOFMEMORY;
 }
