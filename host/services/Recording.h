@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/IRecordComments.h"
 #include "platform/host/ITarvikDocument.h"
 
 // The units key of a channel's input units: the key of every conversion this
@@ -17,7 +18,7 @@ inline constexpr UnitsKey kInputUnitsKey = win32::GuidFromString("{0B7C5E12-94A3
 
 namespace host {
 
-class Recording final : public IRecordData, public ITarvikRecording {
+class Recording final : public IRecordData, public ITarvikRecording, public IRecordComments {
  public:
   // A new empty recording with count 1.
   static Recording* Create();
@@ -47,6 +48,10 @@ class Recording final : public IRecordData, public ITarvikRecording {
   // The block being recorded (-1: none). GetCurrentBlock and block -2 name it;
   // with none they name the last block.
   HRESULT SetRecordingBlock(int block);
+  // For tests: the operation answers hr (a failure) and writes nothing, until
+  // set back to S_OK.
+  enum class Operation { LastBlock, CurrentBlock, ChannelSampleInterval, ChannelCount, ChannelUnits, Enumerator };
+  void SetFailure(Operation operation, HRESULT hr);
 
   int ChannelCount() const { return int(titles_.size()); }
   int BlockCount() const { return int(blocks_.size()); }
@@ -146,6 +151,11 @@ class Recording final : public IRecordData, public ITarvikRecording {
   HRESULT STDMETHODCALLTYPE CreateChannelEnumerator(DWORD flags, const RecordIndex* start, const RecordIndex* end,
                                                     int channel, const UnitsKey* key, IEnumFloatEx** out) override;
 
+  // IRecordComments: the comments of the channel (and those on every channel)
+  // in start's block from start's offset to end, in position order.
+  HRESULT STDMETHODCALLTYPE EnumComments(DWORD flags, int channel, RecordPosition start, int end, DWORD options,
+                                         IEnumComments** out) override;
+
  private:
   struct ChannelData {
     std::vector<float> samples;
@@ -175,6 +185,7 @@ class Recording final : public IRecordData, public ITarvikRecording {
   std::vector<std::optional<Conversion>> conversions_;  // by channel
   std::vector<Comment> comments_;
   double nextRunInterval_ = 0;
+  HRESULT failures_[6] = {S_OK, S_OK, S_OK, S_OK, S_OK, S_OK};  // by Operation
 };
 
 }  // namespace host
