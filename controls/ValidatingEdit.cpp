@@ -20,7 +20,7 @@ std::wstring ValidatingEdit::NumberText() const {
   return text;
 }
 
-void ValidatingEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) { m_errorProvider = provider; }
+void ValidatingEdit::SetErrorProvider(WYKControls::ErrorMark* provider) { m_errorProvider = provider; }
 
 void ValidatingEdit::EvChar(UINT key, UINT repeatCount, UINT flags) {
   OWL::TEdit::EvChar(key, repeatCount, flags);
@@ -58,7 +58,7 @@ bool DoubleEdit::IsValidNumber() {
   return end != text.c_str() && *end == L'\0';
 }
 
-void DoubleEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) {
+void DoubleEdit::SetErrorProvider(WYKControls::ErrorMark* provider) {
   ValidatingEdit::SetErrorProvider(provider);
   // An edit without a validator gets one over the whole range of doubles.
   double max = HUGE_VAL, min = -HUGE_VAL;
@@ -116,7 +116,7 @@ bool IntEdit::IsValidNumber() {
   return end != text.c_str() && *end == L'\0';
 }
 
-void IntEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) {
+void IntEdit::SetErrorProvider(WYKControls::ErrorMark* provider) {
   ValidatingEdit::SetErrorProvider(provider);
   long min = OWL::TRangeValidator::ClampLong(LLONG_MIN), max = OWL::TRangeValidator::ClampLong(LLONG_MAX);
   if (auto* old = dynamic_cast<OWL::TRangeValidator*>(GetValidator())) {

@@ -135,6 +135,10 @@ class InnerDocument final : public InnerObject,
     *services = nullptr;
     return parent_ ? parent_->GetHostServices(services) : S_OK;
   }
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) override {
+    Log("doc.UpdateAllViews");
+    return parent_ ? parent_->UpdateAllViews(hint) : S_OK;
+  }
 
  protected:
   void* FindInterface(REFIID riid) override {

@@ -168,6 +168,11 @@ HRESULT HostDocument::GetHostServices(IHostServices** services) {
   return S_OK;
 }
 
+HRESULT HostDocument::UpdateAllViews(LPARAM) {
+  calls_.push_back("UpdateAllViews");
+  return S_OK;
+}
+
 HRESULT HostDocument::ShowHelp(IWYKString* help, IWYKString* topic) {
   std::string call = "ShowHelp";
   for (IWYKString* text : {help, topic}) {

@@ -76,6 +76,8 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override;
   // The document itself.
   HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) override;
+  // Recorded as "UpdateAllViews".
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) override;
 
   // IHostServices: recorded as "ShowHelp BOOK TOPIC".
   HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) override;

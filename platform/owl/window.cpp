@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/owl/dialog.h"
+
 namespace OWL {
 namespace {
 
@@ -68,7 +70,7 @@ void TWindow::Forget() {
 bool TWindow::Create() {
   if (handle_) return true;
   if (!EnsureClass(&StaticProc)) return false;
-  HWND parentHandle = parent_ ? parent_->GetHandle() : nullptr;
+  HWND parentHandle = HandleOf(parent_);  // dialogs and controls keep their own handle
   if (parent_ && !parentHandle) return false;
   DWORD style = Attr.Style;
   if (!parentHandle) style &= ~DWORD(WS_CHILD);
