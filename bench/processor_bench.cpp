@@ -30,7 +30,6 @@ constexpr double kInterval = 0.001;    // s
 constexpr double kAveraging = 10.0;    // s
 constexpr int kWindow = 10000;         // kAveraging / kInterval
 constexpr int kChannels = 4;
-constexpr DWORD kEnumFlags = 0xC0001000;
 
 // Breathing at 15 per minute with gas swings in step; the recording is made once.
 host::Recording* TheRecording() {
@@ -81,7 +80,7 @@ void Processor(benchmark::State& state) {
     auto table = ComPtr<GUILib::CTabulatedData>::Adopt(NewResultTable());
     ComPtr<IEnumFloatEx> e[kChannels];
     for (int c = 0; c < kChannels; ++c)
-      rec->CreateEnumerator(kEnumFlags, c, RecordPosition{0, 0}, kRecordBlockEnd, 0, e[c].Out());
+      rec->CreateEnumerator(kRecordDataFlags, c, RecordPosition{0, 0}, kRecordBlockEnd, 0, e[c].Out());
     Oxavent::COxaventProcessor processor;
     processor.SetSettings(settings.Get(), Oxavent::Celsius);
     processor.SetTable(table.Get());

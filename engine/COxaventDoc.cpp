@@ -1,8 +1,12 @@
 #include "engine/COxaventDoc.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cwchar>
 
 #include "engine/ModuleMessage.h"
+#include "engine/OxaventIds.h"
 #include "engine/OxaventMsgHandler.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkIds.h"
@@ -15,15 +19,10 @@ namespace Oxavent {
 
 namespace {
 
-using ResultsChanged = DocObjIdClass<0>;
-using SettingsClassId = DocObjIdClass<1>;
-using ResultTableClassId = DocObjIdClass<2>;
-template <DWORD N>
-using HostDocEvent = HostIdClass<&kHostDocEvent, N>;
-using ChannelUnitsChanged = HostIdClass<&kHostChannelEvent, 6>;
-
-// The flags of the enumerators the calculation reads.
-constexpr DWORD kEnumFlags = 0xC0001000;
+using ResultsChanged = DocObjIdClass<kResultsChangedEvent>;
+using SettingsClassId = DocObjIdClass<kSettingsClassNumber>;
+using ResultTableClassId = DocObjIdClass<kResultTableClassNumber>;
+using ChannelUnitsChanged = HostIdClass<&kHostChannelEvent, kHostChannelUnitsChanged>;
 
 template <class I>
 ReleaseInterfacePtr<I> Query(IUnknown* object) {
@@ -46,6 +45,26 @@ void SetColumn(ITabulatedData* table, ITabulatedSettings* tableSettings, int col
   if (tableSettings) tableSettings->SetColumnTag(column, tag);
 }
 
+// Why an averaging time gives no window in a block of `samples` samples
+// `interval` seconds apart: its window must hold one sample at least and the
+// whole block at most. Empty when it fits (or the interval is unknown).
+WYK::String AveragingTimeRefusal(double averagingTime, double interval, long long samples) {
+  if (!std::isfinite(interval) || !(interval > 0.0)) return WYK::String();
+  const double windowSamples = averagingTime / interval;
+  if (std::isfinite(averagingTime) && averagingTime > 0.0 && std::ceil(windowSamples) <= double(samples))
+    return WYK::String();
+  wchar_t text[256];
+  if (samples > 0)
+    std::swprintf(text, 256,
+                  L"The averaging time of %g s cannot be used: the calculation can use from %g s (one sample) to "
+                  L"%g s (the whole block).\n",
+                  averagingTime, interval, double(samples) * interval);
+  else
+    std::swprintf(text, 256, L"The averaging time of %g s cannot be used: the block holds no samples.\n",
+                  averagingTime);
+  return WYK::String(text);
+}
+
 // Enumerators of one calculation, released together.
 struct RunEnumerators {
   ReleaseInterfacePtr<IEnumFloatEx> flow, o2, co2, temperature;
@@ -65,62 +84,62 @@ struct RunEnumerators {
 // their enable queries (handlers in COxaventDocCommands.cpp), the store event
 // and the twelve automation messages.
 NUX_BEGIN_EVENT_TABLE(COxaventDoc)
-  NUX_EV_OBSERVER(HostDocEvent<0>::Get, OnDocumentChanged),
-  NUX_EV_OBSERVER(HostDocEvent<4>::Get, OnIgnoredEvent),
-  NUX_EV_OBSERVER(HostDocEvent<6>::Get, OnChannelChanged),
-  NUX_EV_OBSERVER(HostDocEvent<10>::Get, OnIgnoredEvent),
-  NUX_EV_OBSERVER(HostDocEvent<11>::Get, OnIgnoredEvent),
-  NUX_EV_OBSERVER(HostDocEvent<9>::Get, OnIgnoredEvent),
-  NUX_EV_OBSERVER(HostDocEvent<35>::Get, OnRangeChanged),
-  NUX_EV_OBSERVER(HostDocEvent<12>::Get, OnObjectChanged),
-  NUX_EV_COMMAND(DocObjIdClass<1>::Get, CmSettings),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<1>::Get, CeSettings),
-  NUX_EV_COMMAND(DocObjIdClass<16>::Get, CmCalculate),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<16>::Get, CeCalculate),
-  NUX_EV_COMMAND(DocObjIdClass<3>::Get, CmCalibration),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<3>::Get, CeCalibration),
-  NUX_EV_COMMAND(DocObjIdClass<2>::Get, CmPrintReport),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<2>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<7>::Get, CmShowView<3>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<7>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<8>::Get, CmShowView<4>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<8>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<9>::Get, CmShowView<5>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<9>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<10>::Get, CmShowView<6>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<10>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<11>::Get, CmShowView<7>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<11>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<12>::Get, CmShowView<8>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<12>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<13>::Get, CmShowView<9>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<13>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<14>::Get, CmShowView<10>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<14>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<15>::Get, CmShowView<11>),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<15>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<5>::Get, CmOpenAllWindows),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<5>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<6>::Get, CmCloseAllWindows),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<6>::Get, CeModuleEnabled),
-  NUX_EV_COMMAND(DocObjIdClass<17>::Get, CmHelp),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<17>::Get, CeAlways),
-  NUX_EV_COMMAND_ENABLE(DocObjIdClass<4>::Get, CeAlways),
-  NUX_EV_COMMAND_DOUBLE(DocObjIdClass<4>::Get, CmWindowsMenu),
-  NUX_EV_COMMAND_INT(DocObjIdClass<4>::Get, CmWindowsChoice),
+  NUX_EV_OBSERVER(HostDocEvent<kHostDocChanged>::Get, OnDocumentChanged),
+  NUX_EV_OBSERVER(HostDocEvent<kHostDocEvent4>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<kHostChannelChanged>::Get, OnChannelChanged),
+  NUX_EV_OBSERVER(HostDocEvent<kHostDocEvent10>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<kHostDocEvent11>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<kHostDocEvent9>::Get, OnIgnoredEvent),
+  NUX_EV_OBSERVER(HostDocEvent<kHostRangeChanged>::Get, OnRangeChanged),
+  NUX_EV_OBSERVER(HostDocEvent<kHostObjectChanged>::Get, OnObjectChanged),
+  NUX_EV_COMMAND(CommandId<kCmdSettings>::Get, CmSettings),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdSettings>::Get, CeSettings),
+  NUX_EV_COMMAND(CommandId<kCmdCalculate>::Get, CmCalculate),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdCalculate>::Get, CeCalculate),
+  NUX_EV_COMMAND(CommandId<kCmdCalibration>::Get, CmCalibration),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdCalibration>::Get, CeCalibration),
+  NUX_EV_COMMAND(CommandId<kCmdPrintReport>::Get, CmPrintReport),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdPrintReport>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewLogWindow)>::Get, CmShowView<kViewLogWindow>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewLogWindow)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewVolVO2)>::Get, CmShowView<kViewVolVO2>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewVolVO2)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewVolVCO2)>::Get, CmShowView<kViewVolVCO2>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewVolVCO2)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewVCO2VO2)>::Get, CmShowView<kViewVCO2VO2>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewVCO2VO2)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewRERTime)>::Get, CmShowView<kViewRERTime>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewRERTime)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewREETime)>::Get, CmShowView<kViewREETime>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewREETime)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewVO2Time)>::Get, CmShowView<kViewVO2Time>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewVO2Time)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewVCO2Time)>::Get, CmShowView<kViewVCO2Time>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewVCO2Time)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<ShowViewCommand(kViewVolTime)>::Get, CmShowView<kViewVolTime>),
+  NUX_EV_COMMAND_ENABLE(CommandId<ShowViewCommand(kViewVolTime)>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<kCmdOpenAllWindows>::Get, CmOpenAllWindows),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdOpenAllWindows>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<kCmdCloseAllWindows>::Get, CmCloseAllWindows),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdCloseAllWindows>::Get, CeModuleEnabled),
+  NUX_EV_COMMAND(CommandId<kCmdHelp>::Get, CmHelp),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdHelp>::Get, CeAlways),
+  NUX_EV_COMMAND_ENABLE(CommandId<kCmdWindows>::Get, CeAlways),
+  NUX_EV_COMMAND_DOUBLE(CommandId<kCmdWindows>::Get, CmWindowsMenu),
+  NUX_EV_COMMAND_INT(CommandId<kCmdWindows>::Get, CmWindowsChoice),
   NUX_EV_OBSERVER(FixedIdClass<kTarvikStoreObjectsEvent>::Get, OnStoreSettings),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 0>::Get), 0xFFFF, MsgCalculate),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 1>::Get), 0xFFFF, MsgShowView<3>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 2>::Get), 0xFFFF, MsgShowView<4>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 3>::Get), 0xFFFF, MsgShowView<5>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 4>::Get), 0xFFFF, MsgShowView<6>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 5>::Get), 0xFFFF, MsgShowView<7>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 6>::Get), 0xFFFF, MsgShowView<8>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 7>::Get), 0xFFFF, MsgShowView<9>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 8>::Get), 0xFFFF, MsgShowView<10>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 9>::Get), 0xFFFF, MsgShowView<11>),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 10>::Get), 0xFFFF, MsgShowAllViews),
-  NUX_EV_MESSAGE((MsgIdClass<&GUID_OxaventDocObj, 11>::Get), 0xFFFF, MsgCloseAllViews),
+  NUX_EV_MESSAGE(OxaventMessage<kMsgCalculate>::Get, 0xFFFF, MsgCalculate),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewLogWindow)>::Get, 0xFFFF, MsgShowView<kViewLogWindow>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewVolVO2)>::Get, 0xFFFF, MsgShowView<kViewVolVO2>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewVolVCO2)>::Get, 0xFFFF, MsgShowView<kViewVolVCO2>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewVCO2VO2)>::Get, 0xFFFF, MsgShowView<kViewVCO2VO2>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewRERTime)>::Get, 0xFFFF, MsgShowView<kViewRERTime>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewREETime)>::Get, 0xFFFF, MsgShowView<kViewREETime>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewVO2Time)>::Get, 0xFFFF, MsgShowView<kViewVO2Time>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewVCO2Time)>::Get, 0xFFFF, MsgShowView<kViewVCO2Time>),
+  NUX_EV_MESSAGE(OxaventMessage<ShowViewMessage(kViewVolTime)>::Get, 0xFFFF, MsgShowView<kViewVolTime>),
+  NUX_EV_MESSAGE(OxaventMessage<kMsgShowAllViews>::Get, 0xFFFF, MsgShowAllViews),
+  NUX_EV_MESSAGE(OxaventMessage<kMsgCloseAllViews>::Get, 0xFFFF, MsgCloseAllViews),
 NUX_END_EVENT_TABLE();
 
 COxaventDoc::COxaventDoc(IUnknown* parent, IUnknown* classObject, DWORD flags)
@@ -280,6 +299,20 @@ void COxaventDoc::Calculate() {
     if (IRecordData* data = TarvikChildDocument::GetRecordData()) data->GetBlockSampleInterval(0, start.block, &dt);
     const double startTime = start.offset * dt;
     const double avg = r.averagingTime;
+    // Settings from a document are the user's and kept as stored; an averaging
+    // time the calculation cannot use is said here, before anything is allocated.
+    bool usable = true;
+    {
+      int blockSamples = 0;
+      if (IRecordData* data = TarvikChildDocument::GetRecordData())
+        data->GetBlockSampleCount(0, start.block, &blockSamples);
+      const long long samples = std::max<long long>(blockSamples, (long long)end.offset - start.offset);
+      const WYK::String refusal = AveragingTimeRefusal(avg, dt, samples);
+      if (!refusal.IsEmpty()) {
+        ShowModuleMessage(refusal, MB_ICONEXCLAMATION | MB_OK);
+        usable = false;
+      }
+    }
 
     if (tableSettings) tableSettings->SetSourceRange(&start, &end.offset);
     BuildResultTable(false);
@@ -287,8 +320,8 @@ void COxaventDoc::Calculate() {
     ReleaseInterfacePtr<IOxaventSettings> readable = Query<IOxaventSettings>(static_cast<IPersistObject*>(settings.Get()));
     processor.SetSettings(readable.Get(), calcTemperatureUnit);
     processor.SetTable(static_cast<ITabulatedData*>(table.Get()));
-    if (processor.Reset(startTime, dt, avg, enums.flow.Get(), enums.o2.Get(), enums.co2.Get(),
-                        enums.temperature.Get()))
+    if (usable && processor.Reset(startTime, dt, avg, enums.flow.Get(), enums.o2.Get(), enums.co2.Get(),
+                                  enums.temperature.Get()))
       processor.Process();
     processor.EndRun();
   }
@@ -406,7 +439,7 @@ HRESULT COxaventDoc::StartSampling(ULONG value, void* context, double time, Samp
       double dt = 0;
       ITarvikRecording* recording = GetRecording();
       if (recording && host.IsHostChannel(r.channels.flowChannel))
-        recording->GetChannelSampleInterval(kEnumFlags, kRecordingBlock, r.channels.flowChannel, &dt);
+        recording->GetChannelSampleInterval(kRecordDataFlags, kRecordingBlock, r.channels.flowChannel, &dt);
       const double avg = r.averagingTime;
       int current = 0;
       if (recording) recording->GetCurrentBlock(&current);

@@ -5,6 +5,7 @@
 
 #include "engine/COxaventDoc.h"
 #include "engine/ModuleMessage.h"
+#include "engine/OxaventIds.h"
 #include "engine/SettingsDialogRunner.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkIds.h"
@@ -12,30 +13,30 @@
 #include "framework/MessageCreator.h"
 #include "platform/host/NUXViews.h"
 #include "platform/win32/menu.h"
+#include "platform/win32/return_if_failed.h"
 #include "resources/resource.h"
 
 namespace Oxavent {
 
 namespace {
 
-constexpr const wchar_t* kMenuGroup = L"OXAVENTANALYSIS";
 constexpr const wchar_t* kHelpBook = L"OxaventHelp";
 constexpr const wchar_t* kIntroTopic = L"OXAV_Intro1";
 
 // The command id of command N: class number of GUID_OxaventDocObj << 16 | N.
-DWORD CommandId(DWORD n) {
+DWORD CommandIdOf(DWORD n) {
   const DWORD base = DocObjIdClass<0>::Get();
   return base ? (base & 0xFFFF0000u) | n : 0;
 }
 
 // The same id as CreateCommand's hint: the class number in bits 32..47, N below.
 ULONGLONG CommandIdHint(DWORD n) {
-  const DWORD id = CommandId(n);
+  const DWORD id = CommandIdOf(n);
   return id ? (ULONGLONG(id >> 16) << 32) | (id & 0xFFFF) : 0;
 }
 
 // The id of view class k: class number of GUID_OxaventViewObj << 16 | k.
-DWORD ViewClassId(DWORD k) {
+DWORD ViewClassIdOf(DWORD k) {
   const DWORD base = ViewObjIdClass<0>::Get();
   return base ? (base & 0xFFFF0000u) | k : 0;
 }
@@ -53,19 +54,16 @@ void AddToEntry(ClassEntryHolder& entry, const ReleaseInterfacePtr<INUXCommand>&
 }
 
 // The Windows drop-down: its items in order, each with its string id; the
-// separator (id 2) has none. The texts are loaded once, for the module's life.
-constexpr int kWindowsItems = 12;
-constexpr unsigned kWindowsItemText[kWindowsItems] = {
-    IDS_CMD_OPEN_ALL,  IDS_CMD_CLOSE_ALL, 0,                 IDS_CMD_LOG_WINDOW,
-    IDS_CMD_VOL_VO2,   IDS_CMD_VOL_VCO2,  IDS_CMD_VCO2_VO2,  IDS_CMD_RER_TIME,
-    IDS_CMD_REE_TIME,  IDS_CMD_VO2_TIME,  IDS_CMD_VCO2_TIME, IDS_CMD_VOL_TIME};
-constexpr int kWindowsSeparator = 2;
+// separator has none. Items 3 to 11 are the view classes of the same number.
+// The texts are loaded once, for the module's life.
+constexpr int kWindowsItems = int(kLastViewClass) + 1;
 
 const std::array<WYK::String, kWindowsItems>& WindowsItemTexts() {
   static const std::array<WYK::String, kWindowsItems> texts = [] {
     std::array<WYK::String, kWindowsItems> t;
-    for (int i = 0; i < kWindowsItems; ++i)
-      if (kWindowsItemText[i]) t[std::size_t(i)] = LoadModuleString(kWindowsItemText[i]);
+    t[kWindowsOpenAllItem] = LoadModuleString(IDS_CMD_OPEN_ALL);
+    t[kWindowsCloseAllItem] = LoadModuleString(IDS_CMD_CLOSE_ALL);
+    for (const ViewRegistration& view : kViewRegistrations) t[view.number] = LoadModuleString(view.textId);
     return t;
   }();
   return texts;
@@ -85,37 +83,28 @@ void COxaventDoc::RegisterCommands(ClassEntryHolder& entry) {
   {
     const WYK::String name = LoadModuleString(IDS_MODULE_NAME);
     ReleaseInterfacePtr<INUXCommand> top;
-    service->CreateMenuEntry(0, name.Rep(), nullptr, group.Rep(), 56, 10000, 0, nullptr, 0, 0, top.Out());
+    service->CreateMenuEntry(0, name.Rep(), nullptr, group.Rep(), kTopMenuValue5, kTopMenuValue6, 0, nullptr, 0, 0,
+                             top.Out());
     AddToEntry(entry, top);
   }
-  auto simple = [&](DWORD n, DWORD stringId, const wchar_t* path) {
-    AddToEntry(entry, CreateSimpleCommand(CommandId(n), module, &stringId, WYK::String(path)));
-  };
-  auto full = [&](DWORD n, DWORD stringId, const wchar_t* path, DWORD style, DWORD image) {
-    const CommandImageArg picture{module, image, 0};
-    AddToEntry(entry, CreateCommand(CommandId(n), module, &stringId, WYK::String(path), CommandIdHint(n), style,
-                                    image, &picture, group, none));
-  };
-  auto separator = [&] { AddToEntry(entry, CreateMenuItem(WYK::String(L"Oxavent|-"))); };
-
-  simple(0, IDS_CMD_MENU, L"Oxavent^EXTENSION|");
-  full(1, IDS_CMD_SETTINGS, L"Oxavent|Settings...", 10, 820);
-  simple(2, IDS_CMD_PRINT_REPORT, L"Oxavent|Print Report");
-  separator();
-  full(3, IDS_CMD_CALIBRATION, L"Oxavent|Run Calibration", 10, 821);
-  separator();
-  full(4, IDS_CMD_WINDOWS, L"Oxavent|Windows|", 522, 822);
-  simple(5, IDS_CMD_OPEN_ALL, L"Oxavent|Windows|Open All Windows");
-  simple(6, IDS_CMD_CLOSE_ALL, L"Oxavent|Windows|Close All Windows");
-  simple(7, IDS_CMD_LOG_WINDOW, L"Oxavent|Windows|Log Window");
-  simple(8, IDS_CMD_VOL_VO2, L"Oxavent|Windows|VE(BTPS) vs VO2");
-  simple(9, IDS_CMD_VOL_VCO2, L"Oxavent|Windows|VE(BTPS) vs VCO2");
-  simple(10, IDS_CMD_VCO2_VO2, L"Oxavent|Windows|VCO2 vs VO2");
-  simple(11, IDS_CMD_RER_TIME, L"Oxavent|Windows|RER vs Time");
-  simple(12, IDS_CMD_REE_TIME, L"Oxavent|Windows|REE vs Time");
-  simple(13, IDS_CMD_VO2_TIME, L"Oxavent|Windows|VO2 vs Time");
-  simple(14, IDS_CMD_VCO2_TIME, L"Oxavent|Windows|VCO2 vs Time");
-  simple(15, IDS_CMD_VOL_TIME, L"Oxavent|Windows|VE(BTPS) vs Time");
+  for (const MenuRegistration& item : kMenuRegistrations) {
+    const WYK::String path(item.path);
+    DWORD stringId = item.textId;
+    switch (item.kind) {
+      case MenuRegistration::Simple:
+        AddToEntry(entry, CreateSimpleCommand(CommandIdOf(item.number), module, &stringId, path));
+        break;
+      case MenuRegistration::Full: {
+        const CommandImageArg picture{module, item.image, 0};
+        AddToEntry(entry, CreateCommand(CommandIdOf(item.number), module, &stringId, path,
+                                        CommandIdHint(item.number), item.style, item.image, &picture, group, none));
+        break;
+      }
+      case MenuRegistration::Separator:
+        AddToEntry(entry, CreateMenuItem(path));
+        break;
+    }
+  }
 }
 
 // --- messages to the host ---
@@ -124,8 +113,8 @@ HRESULT COxaventDoc::SendModuleMessage(const ModuleMessage& message, DWORD extra
   INUXMessageBuilder* builder = GetMessageBuilder();
   if (!builder) return E_FAIL;
   ReleaseInterfacePtr<IMessage> made;
-  HRESULT hr = builder->CreateMessage(message.id, message.flags | extraFlags, 0, 0, message.payload, made.Out());
-  if (FAILED(hr)) return hr;
+  OX_RETURN_IF_FAILED(
+      builder->CreateMessage(message.id, message.flags | extraFlags, 0, 0, message.payload, made.Out()));
   if (!made) return E_FAIL;
   IMessageHandler* owner = GetSenderOwner();
   if (!owner) return E_FAIL;  // detached: nothing more is sent
@@ -133,20 +122,20 @@ HRESULT COxaventDoc::SendModuleMessage(const ModuleMessage& message, DWORD extra
 }
 
 void COxaventDoc::ShowView(DWORD viewClassNumber) {
-  NUXViewMessagePayload payload{kNUXPayloadViewClassId, 0, ViewClassId(viewClassNumber)};
+  NUXViewMessagePayload payload{kNUXPayloadViewClassId, 0, ViewClassIdOf(viewClassNumber)};
   SendModuleMessage({kShowViewMsg, 0, &payload}, 0);
 }
 
 void COxaventDoc::ShowAllViews() {
-  for (DWORD k = 3; k <= 11; ++k) {
-    NUXViewMessagePayload payload{kNUXPayloadViewClassId, 0, ViewClassId(k)};
+  for (DWORD k = kFirstViewClass; k <= kLastViewClass; ++k) {
+    NUXViewMessagePayload payload{kNUXPayloadViewClassId, 0, ViewClassIdOf(k)};
     SendModuleMessage({kShowViewMsg, 1, &payload}, 0);
   }
 }
 
 void COxaventDoc::CloseAllViews() {
-  for (DWORD k = 3; k <= 11; ++k) {
-    NUXViewMessagePayload payload{kNUXPayloadViewClassId64, 0, ULONGLONG(ViewClassId(k))};
+  for (DWORD k = kFirstViewClass; k <= kLastViewClass; ++k) {
+    NUXViewMessagePayload payload{kNUXPayloadViewClassId64, 0, ULONGLONG(ViewClassIdOf(k))};
     SendModuleMessage({kCloseViewMsg, 1, &payload}, 0);
   }
 }
@@ -187,11 +176,11 @@ void COxaventDoc::CmPrintReport() {}
 void COxaventDoc::CeModuleEnabled(INUXCommandEnabler*& enabler) { Enable(enabler, Enabled()); }
 
 void COxaventDoc::CmOpenAllWindows() {
-  SendModuleMessage({MsgIdClass<&GUID_OxaventDocObj, 10>::Get(), 0, nullptr}, 0);
+  SendModuleMessage({OxaventMessage<kMsgShowAllViews>::Get(), 0, nullptr}, 0);
 }
 
 void COxaventDoc::CmCloseAllWindows() {
-  SendModuleMessage({MsgIdClass<&GUID_OxaventDocObj, 11>::Get(), 0, nullptr}, 0);
+  SendModuleMessage({OxaventMessage<kMsgCloseAllViews>::Get(), 0, nullptr}, 0);
 }
 
 void COxaventDoc::CmHelp() {
@@ -214,7 +203,7 @@ void COxaventDoc::CmWindowsMenu(void* data, double) {
   const UINT grey = Enabled() ? MF_ENABLED : MF_GRAYED;
   const auto& texts = WindowsItemTexts();
   for (int i = 0; i < kWindowsItems; ++i) {
-    if (i == kWindowsSeparator)
+    if (DWORD(i) == kWindowsSeparatorItem)
       AppendMenuW(menu, MF_SEPARATOR | grey, UINT_PTR(i), nullptr);
     else
       AppendMenuW(menu, MF_STRING | grey, UINT_PTR(i), texts[std::size_t(i)].CStr());
@@ -222,12 +211,12 @@ void COxaventDoc::CmWindowsMenu(void* data, double) {
 }
 
 void COxaventDoc::CmWindowsChoice(void*, DWORD item) {
-  if (item == 0)
+  if (item == kWindowsOpenAllItem)
     CmOpenAllWindows();
-  else if (item == 1)
+  else if (item == kWindowsCloseAllItem)
     CmCloseAllWindows();
-  else if (item >= 3 && item <= 11)
-    ShowView(item);  // the log window, then the plots: view classes 3 to 11
+  else if (item >= kFirstViewClass && item <= kLastViewClass)
+    ShowView(item);  // the log window, then the plots
 }
 
 // --- storing with the host document ---

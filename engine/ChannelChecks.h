@@ -28,9 +28,6 @@ inline constexpr const wchar_t* kKelvinSymbol = L"K";
 inline constexpr const wchar_t* kOnlineRefusalHead =
     L"All the required Oxavent channels must be\nenabled to start sampling.\n\n";
 
-// Flags of the host calls that read units and open enumerators.
-inline constexpr DWORD kRecordDataFlags = 0xC0001000;
-
 // The host services the checks use, borrowed; any may be null (a document
 // made without a host recording), which counts as no channels.
 struct ChannelHost {

@@ -4,6 +4,7 @@
 #include "framework/ComEntry.h"
 #include "framework/FrameworkIds.h"
 #include "platform/win32/messagebox.h"
+#include "platform/win32/return_if_failed.h"
 #include "resources/resource.h"
 
 namespace Oxavent {
@@ -17,8 +18,7 @@ HRESULT OxaventMsgHandler::Create(ITarvikDocument* document, IOxaventSettings* s
   if (!out) return E_POINTER;
   *out = nullptr;
   ATL::CComObject<OxaventMsgHandler>* object = nullptr;
-  const HRESULT hr = ATL::CComObject<OxaventMsgHandler>::CreateInstance(&object);
-  if (FAILED(hr)) return hr;
+  OX_RETURN_IF_FAILED(ATL::CComObject<OxaventMsgHandler>::CreateInstance(&object));
   object->m_document = document;
   object->m_settings = settings;
   object->AddRef();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/XWYK.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace Oxavent {
 
@@ -271,8 +272,7 @@ HRESULT PersistSettings::Create(PersistSettings** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   ATL::CComObject<PersistSettings>* object = nullptr;
-  const HRESULT hr = ATL::CComObject<PersistSettings>::CreateInstance(&object);
-  if (FAILED(hr)) return hr;
+  OX_RETURN_IF_FAILED(ATL::CComObject<PersistSettings>::CreateInstance(&object));
   object->AddRef();
   *out = object;
   return S_OK;
@@ -286,8 +286,7 @@ HRESULT PersistSettings::Load(IPersistInStream* stream) {
   if (!stream) return E_POINTER;
   try {
     int version = 0;
-    const HRESULT hr = stream->ReadInt(&version);
-    if (FAILED(hr)) return hr;
+    OX_RETURN_IF_FAILED(stream->ReadInt(&version));
     if (static_cast<unsigned>(version) > unsigned(kSettingsVersion)) return WYK_E_OLDDLL;
     // Read into a copy, so that a stream failing part-way changes nothing.
     OxaventSettingsRecord loaded = m_record;

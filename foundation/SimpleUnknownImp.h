@@ -1,67 +1,122 @@
-// The IUnknown of plain COM objects: one interlocked count for all interfaces,
-// deletion when it reaches zero.
+// The IUnknown of the module's COM objects: one interlocked count for all
+// interfaces (the object root's), QueryInterface over a list of interfaces, and
+// deletion at the last Release. Objects start at count 0; the creator takes
+// the first reference.
+//
+// A class whose interfaces all come through this base derives from
+// ComObject<Entries...>; a class that gets interfaces through other bases as
+// well derives from ComObjectBody and forwards its three IUnknown operations
+// to QueryObject, AddRefObject and ReleaseObject. Either may answer more
+// (FindOwnInterface), pass what it doesn't answer to an aggregated inner
+// object (InnerObject), or keep itself alive at count 0 (MayDelete).
 #pragma once
 
+#include "foundation/ComObjectRoot.h"
 #include "platform/atl/atlcom.h"
-#include "platform/win32/interlocked.h"
 #include "platform/win32/unknwn.h"
 
-// One interface I. QueryInterface answers IUnknown and I.
-template <class I>
-class SimpleUnknownImp1 : public I {
- public:
-  SimpleUnknownImp1() = default;
-  SimpleUnknownImp1(const SimpleUnknownImp1&) = delete;
-  SimpleUnknownImp1& operator=(const SimpleUnknownImp1&) = delete;
-  virtual ~SimpleUnknownImp1() = default;
+namespace WYK {
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override {
+// An entry of an interface list: the ids of I and of each of Also answer the
+// object's I (Also: the interfaces I extends).
+template <class I, class... Also>
+struct ComEntry {
+  using Interface = I;
+  template <class T>
+  static void* Find(T* self, REFIID riid) {
+    if (IsEqualIID(riid, uuidof<I>()) || (IsEqualIID(riid, uuidof<Also>()) || ...))
+      return static_cast<I*>(self);
+    return nullptr;
+  }
+};
+
+namespace detail {
+template <class E>
+struct EntryOf {
+  using type = ComEntry<E>;
+};
+template <class I, class... Also>
+struct EntryOf<ComEntry<I, Also...>> {
+  using type = ComEntry<I, Also...>;
+};
+template <class E>
+using EntryInterface = typename EntryOf<E>::type::Interface;
+}  // namespace detail
+
+// The object's pointer for riid among the entries (an interface or a
+// ComEntry), IUnknown answered with the first; null when none matches. Adds
+// no reference.
+template <class First, class... Rest, class T>
+void* FindComInterface(T* self, REFIID riid) {
+  if (IsEqualIID(riid, IID_IUnknown)) return static_cast<detail::EntryInterface<First>*>(self);
+  void* found = detail::EntryOf<First>::type::Find(self, riid);
+  ((found = found ? found : detail::EntryOf<Rest>::type::Find(self, riid)), ...);
+  return found;
+}
+
+// The count, the interface query and the delete of a heap COM object.
+class ComObjectBody : public CComObjectRoot {
+ public:
+  ComObjectBody() = default;
+  ComObjectBody(const ComObjectBody&) = delete;
+  ComObjectBody& operator=(const ComObjectBody&) = delete;
+
+  // FindInterface, then FindOwnInterface, then the inner object; a match
+  // adds one reference.
+  HRESULT QueryObject(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
-    if (iid == uuidof<IUnknown>() || iid == uuidof<I>()) {
-      *ppv = static_cast<I*>(this);
-      AddRef();
+    *ppv = nullptr;
+    void* found = FindInterface(riid);
+    if (!found) found = FindOwnInterface(riid);
+    if (found) {
+      *ppv = found;
+      static_cast<IUnknown*>(found)->AddRef();
       return S_OK;
     }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    IUnknown* inner = InnerObject();
+    return inner ? inner->QueryInterface(riid, ppv) : E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&m_refCount)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = InterlockedDecrement(&m_refCount);
-    if (n == 0) {
-      m_refCount = ATL::kDestroyingRefCount;  // references taken while dying can't delete it again
+  ULONG AddRefObject() { return InternalAddRef(); }
+  ULONG ReleaseObject() {
+    const ULONG n = InternalRelease();
+    if (n == 0 && MayDelete()) {
+      m_dwRef = ATL::kDestroyingRefCount;  // references taken while dying can't delete it again
       delete this;
     }
-    return ULONG(n);
+    return n;
   }
 
  protected:
-  LONG m_refCount = 0;
+  // The class's own interfaces (no reference added); null for another id.
+  virtual void* FindInterface(REFIID riid) = 0;
+  // Interfaces a derived class adds; none by default.
+  virtual void* FindOwnInterface(REFIID) { return nullptr; }
+  // Asked for what this object doesn't answer (borrowed); none by default.
+  virtual IUnknown* InnerObject() const { return nullptr; }
+  // False keeps the object at count 0 rather than deleting it.
+  virtual bool MayDelete() const { return true; }
 };
 
-// Further interfaces of the same object on the one count; the first interface is
-// primary (IUnknown is answered with it).
-template <class I1, class... More>
-class SimpleUnknownImpN : public SimpleUnknownImp1<I1>, public More... {
+// A COM object whose interfaces are the entries, the first one primary.
+template <class... Entries>
+class ComObject : public detail::EntryInterface<Entries>..., public ComObjectBody {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    void* found = nullptr;
-    ((found = found ? found : (iid == uuidof<More>() ? static_cast<void*>(static_cast<More*>(this)) : nullptr)),
-     ...);
-    if (found) {
-      *ppv = found;
-      AddRef();
-      return S_OK;
-    }
-    return SimpleUnknownImp1<I1>::QueryInterface(iid, ppv);
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return SimpleUnknownImp1<I1>::AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return SimpleUnknownImp1<I1>::Release(); }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return QueryObject(riid, ppv); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
+
+ protected:
+  void* FindInterface(REFIID riid) override { return FindComInterface<Entries...>(this, riid); }
 };
 
-template <class I1, class I2>
-class SimpleUnknownImp2 : public SimpleUnknownImpN<I1, I2> {};
+}  // namespace WYK
 
+// The names the module's plain COM objects use.
+template <class I>
+using SimpleUnknownImp1 = WYK::ComObject<I>;
+template <class I1, class... More>
+using SimpleUnknownImpN = WYK::ComObject<I1, More...>;
+template <class I1, class I2>
+using SimpleUnknownImp2 = WYK::ComObject<I1, I2>;
 template <class I1, class I2, class I3, class I4, class I5>
-class SimpleUnknownImp5 : public SimpleUnknownImpN<I1, I2, I3, I4, I5> {};
+using SimpleUnknownImp5 = WYK::ComObject<I1, I2, I3, I4, I5>;

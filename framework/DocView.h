@@ -13,7 +13,8 @@
 
 #include <memory>
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/InterfacePtr.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/CppEventHandler.h"
 #include "framework/ProxyEventHandler.h"
@@ -69,8 +70,8 @@ class DocViewBase : public IDocView2 {
   HRESULT STDMETHODCALLTYPE GetIdPart2(int* part) override;
   HRESULT STDMETHODCALLTYPE SetIdPart2(int part) override;
 
-  OwlDocViewClassBase* GetViewClassObject() const { return m_viewClass; }
-  IDocument* GetHeldDocument() const { return m_document; }
+  OwlDocViewClassBase* GetViewClassObject() const { return m_viewClass.Get(); }
+  IDocument* GetHeldDocument() const { return m_document.Get(); }
   bool IsClosed() const { return m_closed; }
 
  protected:
@@ -84,22 +85,22 @@ class DocViewBase : public IDocView2 {
   bool m_closed = false;
   int m_idPart1 = 0;
   int m_idPart2 = 0;
-  OwlDocViewClassBase* m_viewClass;  // one reference
-  IDocument* m_document;             // one reference until closed
+  ReleaseInterfacePtr<OwlDocViewClassBase> m_viewClass;
+  ReleaseInterfacePtr<IDocument> m_document;  // until closed
 };
 
 class DocWindowViewBase : public OwlExtClientWindowBase,
                           public DocViewBase,
                           public NUXProxyEventHandlerBase,
-                          public WYK::CComObjectRoot {
+                          public WYK::ComObjectBody {
  public:
   DocWindowViewBase(OwlDocViewClassBase* viewClass, IDocument* document, OWL::TModule* module);
   ~DocWindowViewBase() override;
 
   // IClientWindow with the wrapper itself, the rest through the view part.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return QueryObject(riid, ppv); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
 
   // The window's CanClose, then the document's vote: S_OK when both agree.
   HRESULT STDMETHODCALLTYPE QueryClose(VARIANT_BOOL* canClose) override;
@@ -108,6 +109,8 @@ class DocWindowViewBase : public OwlExtClientWindowBase,
   HRESULT STDMETHODCALLTYPE Close() override;
 
  protected:
+  void* FindInterface(REFIID riid) override;
+
   // Binds the window's event handler to this wrapper.
   void BindWindow(NUXCppEventHandler* handler) { handler->AttachProxy(this); }
 };
@@ -123,7 +126,7 @@ class NUXOwlDocView : public DocWindowViewBase {
   HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
 
   OWL::TWindow* CreateWindow(OWL::TWindow* parent, OWL::TModule* module) override {
-    V* window = new V(parent, m_viewClass, AsView(), m_document, module);
+    V* window = new V(parent, m_viewClass.Get(), AsView(), m_document.Get(), module);
     m_window = window;
     OnWindowCreated(window);
     BindWindow(static_cast<NUXCppEventHandler*>(window));

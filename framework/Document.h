@@ -3,7 +3,8 @@
 // interface the module does not implement itself.
 #pragma once
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/InterfacePtr.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/EventHandlerT.h"
 #include "platform/host/NUXDocuments.h"
@@ -11,7 +12,7 @@
 // Refused even when the inner document would answer it.
 inline constexpr IID kNUXRefusedDocumentIID = win32::GuidFromString("{C60D5F9C-196E-4750-9450-251C268422D2}");
 
-class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public WYK::CComObjectRoot {
+class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public WYK::ComObjectBody {
  public:
   // parent: the host document (may be null); classObject: the class object that
   // makes the document (held). Count 0: the creator takes the first reference.
@@ -21,8 +22,8 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
   // IUnknown: the document answers IUnknown itself; its own interfaces, then a
   // derived class's (FindOwnInterface), then the inner document's.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
 
   // ICustomDocument2
   HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
@@ -59,16 +60,19 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
 
   // The host document given at creation (borrowed); null without one and after Detach.
   IDocument* GetParentDocument() const { return m_parentDocument; }
-  IUnknown* GetClassObject() const { return m_classObject; }
-  IDocClass* GetDocClass() const { return m_docClass; }
-  IUnknown* GetInner() const { return m_inner; }
+  IUnknown* GetClassObject() const { return m_classObject.Get(); }
+  IDocClass* GetDocClass() const { return m_docClass.Get(); }
+  IUnknown* GetInner() const { return m_inner.Get(); }
   const WYK::String& GetTitleText() const { return m_title; }
 
  protected:
-  // A derived class's interfaces, searched before the inner document's.
-  virtual void* FindOwnInterface(REFIID riid);
+  // ICustomDocument2 (and ICustomDocument), IMessageHandler (and
+  // ISimpleMessageHandler), INUXCommandHandler and IObserver; a derived class
+  // adds its own with FindOwnInterface, searched before the inner document's.
+  void* FindInterface(REFIID riid) override;
+  IUnknown* InnerObject() const override { return m_inner.Get(); }
 
-  IUnknown* m_inner = nullptr;  // one reference: the aggregated inner document
+  ReleaseInterfacePtr<IUnknown> m_inner;  // the aggregated inner document
   DWORD m_flags;
   LONG m_intProperty = 0;
   WYK::String m_title;
@@ -79,8 +83,8 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
   IDocument* m_hostDocument = nullptr;
   IParentDocumentService* m_parentService = nullptr;  // no reference
   IDocument* m_parentDocument = nullptr;              // no reference
-  IUnknown* m_classObject = nullptr;                  // one reference
-  IDocClass* m_docClass = nullptr;                    // one reference
+  ReleaseInterfacePtr<IUnknown> m_classObject;
+  ReleaseInterfacePtr<IDocClass> m_docClass;
 
  private:
   template <class I>

@@ -12,7 +12,7 @@ NUXDocumentClassBase::NUXDocumentClassBase(const WYK::String& name, const GUID* 
     : m_name(name), m_documentGuid(documentGuid), m_categoryGuid(categoryGuid), m_id(id), m_flags(flags) {
   InternalAddRef();
   if (INUXDocClassFactory* factory = GetDocClassFactory())
-    factory->CreateClassObject(&m_inner, static_cast<ICustomDocClass*>(this), aggregated ? 1 : 0);
+    factory->CreateClassObject(m_inner.Out(), static_cast<ICustomDocClass*>(this), aggregated ? 1 : 0);
   if (m_inner && SUCCEEDED(m_inner->QueryInterface(uuidof<IDocClass>(), reinterpret_cast<void**>(&m_docClass))) &&
       m_docClass)
     m_docClass->Release();  // kept without a reference
@@ -25,39 +25,12 @@ NUXDocumentClassBase::~NUXDocumentClassBase() {
   m_commands.RemoveAll();
   m_classEntry.entry.Release();
   m_docClass = nullptr;
-  if (IUnknown* inner = std::exchange(m_inner, nullptr)) inner->Release();
+  m_inner.Release();
 }
 
-HRESULT NUXDocumentClassBase::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  void* found = nullptr;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<INUXClassObject>()) ||
-      IsEqualIID(riid, uuidof<ICustomDocClass>()))
-    found = static_cast<ICustomDocClass*>(this);
-  else if (IsEqualIID(riid, uuidof<INUXCommandHandler>()))
-    found = static_cast<INUXCommandHandler*>(this);
-  else if (IsEqualIID(riid, uuidof<IMessageHandler>()) || IsEqualIID(riid, uuidof<ISimpleMessageHandler>()))
-    found = static_cast<IMessageHandler*>(this);
-  else if (IsEqualIID(riid, uuidof<IObserver>()))
-    found = static_cast<IObserver*>(this);
-  if (found) {
-    *ppv = found;
-    AddRef();
-    return S_OK;
-  }
-  return m_inner ? m_inner->QueryInterface(riid, ppv) : E_NOINTERFACE;
-}
-
-ULONG NUXDocumentClassBase::AddRef() { return InternalAddRef(); }
-
-ULONG NUXDocumentClassBase::Release() {
-  ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
+void* NUXDocumentClassBase::FindInterface(REFIID riid) {
+  return WYK::FindComInterface<WYK::ComEntry<ICustomDocClass, INUXClassObject>, INUXCommandHandler,
+                               WYK::ComEntry<IMessageHandler, ISimpleMessageHandler>, IObserver>(this, riid);
 }
 
 HRESULT NUXDocumentClassBase::GetId(DWORD* id) {

@@ -5,7 +5,8 @@
 
 #include <type_traits>
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/InterfacePtr.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/Containers/InterfaceArray.h"
 #include "foundation/WYKString.h"
 #include "framework/ClassEntry.h"
@@ -14,7 +15,7 @@
 
 inline constexpr GUID GUID_NUXDocCategory = win32::GuidFromString("{D6F52E84-B34D-11D3-80C7-005004AD3C53}");
 
-class NUXDocumentClassBase : public ICustomDocClass, public NUXEventHandlerT<1>, public WYK::CComObjectRoot {
+class NUXDocumentClassBase : public ICustomDocClass, public NUXEventHandlerT<1>, public WYK::ComObjectBody {
  public:
   // The GUIDs must outlive the object. Count 0: the creator takes the first reference.
   NUXDocumentClassBase(const WYK::String& name, const GUID* documentGuid, const GUID* categoryGuid, DWORD id,
@@ -23,9 +24,9 @@ class NUXDocumentClassBase : public ICustomDocClass, public NUXEventHandlerT<1>,
 
   // IUnknown: the class object answers IUnknown itself; its own interfaces,
   // then the inner class object's.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return QueryObject(riid, ppv); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
 
   HRESULT STDMETHODCALLTYPE GetId(DWORD* id) override;
   HRESULT STDMETHODCALLTYPE GetCategory(const GUID** category) override;
@@ -48,12 +49,17 @@ class NUXDocumentClassBase : public ICustomDocClass, public NUXEventHandlerT<1>,
 
   ClassEntryHolder& GetClassEntry() { return m_classEntry; }
   InterfaceArray<INUXCommand>& GetCommands() { return m_commands; }
-  IUnknown* GetInner() const { return m_inner; }
+  IUnknown* GetInner() const { return m_inner.Get(); }
   IDocClass* GetInnerDocClass() const { return m_docClass; }
 
  protected:
+  // ICustomDocClass (and INUXClassObject), INUXCommandHandler, IMessageHandler
+  // (and ISimpleMessageHandler) and IObserver; then the inner object's.
+  void* FindInterface(REFIID riid) override;
+  IUnknown* InnerObject() const override { return m_inner.Get(); }
+
   IDocClass* m_docClass = nullptr;  // the inner's, no reference
-  IUnknown* m_inner = nullptr;      // one reference
+  ReleaseInterfacePtr<IUnknown> m_inner;
   ClassEntryHolder m_classEntry;
   InterfaceArray<INUXCommand> m_commands{8};
   WYK::String m_name;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "foundation/SimpleUnknownImp.h"
 #include "platform/win32/unknwn.h"
 
 namespace WYK {
@@ -53,30 +54,14 @@ namespace WYK {
 // gone (it is freed by one of them); releasing the handle then never touches
 // the static. The handle answers IUnknown itself and every other interface
 // through the class object.
-class ClassObjectHandle final : public IUnknown {
+class ClassObjectHandle final : public ComObject<IUnknown> {
  public:
-  explicit ClassObjectHandle(IUnknown* classObject) : m_object(classObject) {}
-  ClassObjectHandle(const ClassObjectHandle&) = delete;
-  ClassObjectHandle& operator=(const ClassObjectHandle&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown)) return m_object->QueryInterface(riid, ppv);
-    *ppv = static_cast<IUnknown*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++m_refs); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = --m_refs;
-    if (n == 0) delete this;
-    return ULONG(n);
-  }
+  explicit ClassObjectHandle(IUnknown* classObject) : m_object(classObject) { m_dwRef = 1; }
 
  private:
-  ~ClassObjectHandle() = default;
-  std::atomic<LONG> m_refs{1};
+  ~ClassObjectHandle() override = default;
+  IUnknown* InnerObject() const override { return m_object; }
+
   IUnknown* m_object;  // a static, borrowed
 };
 

@@ -9,6 +9,7 @@
 #include "framework/BstrOut.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkServices.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace WYK {
 
@@ -275,25 +276,6 @@ String FnDefaultGetTextValueObj::Get(IMessage* message, DWORD messageFlags) {
   return os.str();
 }
 
-HRESULT MsgIdMessageClassObjectBase::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<IMsgIdMessageClassObject>()))
-    return E_NOINTERFACE;
-  *ppv = static_cast<IMsgIdMessageClassObject*>(this);
-  AddRef();
-  return S_OK;
-}
-
-ULONG MsgIdMessageClassObjectBase::Release() {
-  ULONG n = InternalRelease();
-  if (n == 0 && m_orphaned.load()) {
-    m_dwRef = ATL::kDestroyingRefCount;  // references taken while dying can't delete it again
-    delete this;
-  }
-  return n;
-}
-
 void MsgIdMessageClassObjectBase::Orphan() {
   m_orphaned.store(true);
   AddRef();
@@ -338,13 +320,11 @@ HRESULT MsgIdMessageClassObjectBase::CreateMessage(DWORD, DISPPARAMS* params, IM
   *message = nullptr;
   return WYKCOM::GuardHResult([&]() -> HRESULT {
     OptionalMessageValue value;
-    HRESULT hr = MessageValue(params, value);
-    if (FAILED(hr)) return hr;
+    OX_RETURN_IF_FAILED(MessageValue(params, value));
     INUXMessageBuilder* builder = GetMessageBuilder();
     if (!builder) return E_FAIL;
     ReleaseInterfacePtr<IMessage> made;
-    hr = builder->CreateMessage(m_id, m_messageFlags, value.Packed(), 0, nullptr, made.Out());
-    if (FAILED(hr)) return hr;
+    OX_RETURN_IF_FAILED(builder->CreateMessage(m_id, m_messageFlags, value.Packed(), 0, nullptr, made.Out()));
     if (!made) return E_FAIL;
     *message = made.Detach();
     return S_OK;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/FrameworkAccess.h"
 #include "framework/LinkedClassObject.h"
@@ -87,15 +87,10 @@ HRESULT WriteCommandText(const String& name, const String& valueText, INUXTextSi
 HRESULT WriteDescription(const String& name, const String& description, const String& parameterText,
                          INUXTextSink* sink, DWORD flags);
 
-class MsgIdMessageClassObjectBase : public IMsgIdMessageClassObject,
+class MsgIdMessageClassObjectBase : public ComObject<IMsgIdMessageClassObject>,
                                     public MsgIdMessageClassObjectRootImpl,
-                                    public MessageClassList,
-                                    public CComObjectRoot {
+                                    public MessageClassList {
  public:
-  // The count deletes the object only once it has been orphaned (see Orphan).
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return InternalAddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override;
   // At the module's static destruction: deleted now when nobody holds it, else
   // at the last release (the framework may let go of its message classes only
   // after the module's statics are gone).
@@ -131,6 +126,9 @@ class MsgIdMessageClassObjectBase : public IMsgIdMessageClassObject,
   virtual String ValueText(IMessage* message) = 0;
 
  private:
+  // The count deletes the object only once it has been orphaned (see Orphan).
+  bool MayDelete() const override { return m_orphaned.load(); }
+
   std::atomic<bool> m_orphaned{false};
 };
 

@@ -17,6 +17,7 @@
 #include "framework/LinkedClassObject.h"
 #include "platform/host/IPersistClassObject.h"
 #include "platform/host/NUXDocuments.h"
+#include "platform/win32/return_if_failed.h"
 
 template <class T>
 struct NUXPersistTraits;
@@ -90,9 +91,8 @@ class NUXPersistClass final : public NUXPersistClassBase {
     *object = nullptr;
     if (outer) return E_FAIL;
     T* made = nullptr;
-    HRESULT hr = Make(&made);
-    if (FAILED(hr)) return hr;
-    hr = made->QueryInterface(riid, object);
+    OX_RETURN_IF_FAILED(Make(&made));
+    HRESULT hr = made->QueryInterface(riid, object);
     made->Release();
     return hr;
   }
@@ -103,9 +103,8 @@ class NUXPersistClass final : public NUXPersistClassBase {
     if (!object) return E_POINTER;
     *object = nullptr;
     T* made = nullptr;
-    HRESULT hr = Make(&made);
-    if (FAILED(hr)) return hr;
-    hr = made->Load(stream);
+    OX_RETURN_IF_FAILED(Make(&made));
+    HRESULT hr = made->Load(stream);
     if (FAILED(hr)) {
       made->Release();
       return hr;

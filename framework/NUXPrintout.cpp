@@ -26,19 +26,6 @@ NUXPrintout::~NUXPrintout() {
   ATL::AtlModuleUnlock();
 }
 
-HRESULT NUXPrintout::QueryInterface(REFIID riid, void** ppv) { return ComMapQueryInterface(riid, ppv); }
-
-ULONG NUXPrintout::AddRef() { return InternalAddRef(); }
-
-ULONG NUXPrintout::Release() {
-  const ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
-}
-
 HRESULT NUXPrintout::GetKind(int* kind) {
   if (!kind) return E_POINTER;
   *kind = kind_;

@@ -9,29 +9,19 @@
 #include <memory>
 
 #include "foundation/Bitset.h"
-#include "foundation/ComObjectRoot.h"
 #include "foundation/InterfacePtr.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/PrintoutDC.h"
 #include "platform/host/NUXPrint.h"
 
-class NUXPrintout : public INUXPrintoutEx, public INUXPrintoutType, public WYK::CComObjectRoot {
+class NUXPrintout : public WYK::ComObject<WYK::ComEntry<INUXPrintoutEx, INUXPrintout>, INUXPrintoutType> {
  public:
   // owner: referenced (may be null). pages: copied; an empty set prints every page.
   NUXPrintout(IUnknown* owner, const WYK::String& name, int kind, const WYK::Bitset& pages);
   ~NUXPrintout() override;
   NUXPrintout(const NUXPrintout&) = delete;
   NUXPrintout& operator=(const NUXPrintout&) = delete;
-
-  BEGIN_COM_MAP(NUXPrintout)
-  COM_INTERFACE_ENTRY_IID(uuidof<INUXPrintout>(), INUXPrintoutEx)
-  COM_INTERFACE_ENTRY(INUXPrintoutEx)
-  COM_INTERFACE_ENTRY(INUXPrintoutType)
-  END_COM_MAP()
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // INUXPrintout
   HRESULT STDMETHODCALLTYPE GetKind(int* kind) override;

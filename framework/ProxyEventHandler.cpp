@@ -58,26 +58,6 @@ LONG NUXProxyEventHandlerBase::HandleMessage(IMessage* message) {
   });
 }
 
-HRESULT NUXProxyEventHandler::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<IMessageHandler>()))
-    *ppv = static_cast<IMessageHandler*>(this);
-  else if (IsEqualIID(riid, uuidof<INUXCommandHandler>()))
-    *ppv = static_cast<INUXCommandHandler*>(this);
-  else if (IsEqualIID(riid, uuidof<IObserver>()))
-    *ppv = static_cast<IObserver*>(this);
-  else
-    return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
-}
-
-ULONG NUXProxyEventHandler::Release() {
-  ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
+void* NUXProxyEventHandler::FindInterface(REFIID riid) {
+  return WYK::FindComInterface<IMessageHandler, INUXCommandHandler, IObserver>(this, riid);
 }

@@ -3,7 +3,7 @@
 // to the object it is bound to.
 #pragma once
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "framework/MessageHandler.h"
 #include "platform/host/NUXEvents.h"
 
@@ -36,13 +36,17 @@ class NUXProxyEventHandlerBase : public INUXCommandHandler, public IObserver, pu
 };
 
 // The proxy a plain object makes for itself.
-class NUXProxyEventHandler final : public NUXProxyEventHandlerBase, public WYK::CComObjectRoot {
+class NUXProxyEventHandler final : public NUXProxyEventHandlerBase, public WYK::ComObjectBody {
  public:
   // Count 0: the binding takes the first reference.
   NUXProxyEventHandler() = default;
   ~NUXProxyEventHandler() override { m_dwRef = ATL::kDestroyingRefCount; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return InternalAddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return QueryObject(riid, ppv); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
+
+ private:
+  // IMessageHandler, INUXCommandHandler and IObserver.
+  void* FindInterface(REFIID riid) override;
 };

@@ -3,28 +3,21 @@
 // Each class object aggregates an inner object of the framework.
 #pragma once
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/InterfacePtr.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/ClassEntry.h"
 #include "platform/host/NUXViews.h"
 #include "platform/owl/module.h"
 
 inline constexpr GUID GUID_NUXViewCategory = win32::GuidFromString("{D6F52E80-B34D-11D3-80C7-005004AD3C53}");
-// The module document's interface for its views; every view needs it.
-inline constexpr IID kIID_IOxaventChildDoc = win32::GuidFromString("{A0255599-21F0-4961-8060-53807317557B}");
 
-class OwlDocViewClassBase : public IDocViewClass, public INUXClassObject, public WYK::CComObjectRoot {
+class OwlDocViewClassBase : public WYK::ComObject<WYK::ComEntry<IDocViewClass, IViewClass>, INUXClassObject> {
  public:
   // displayText null: the name serves as display name. Count 0: the creator
   // takes the first reference.
   OwlDocViewClassBase(const WYK::String& name, const GUID* category, int flags, const wchar_t* displayText);
   ~OwlDocViewClassBase() override;
-
-  // IUnknown: the class object answers IUnknown itself; INUXClassObject,
-  // IViewClass and IDocViewClass, then the inner object's interfaces.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE GetClassId(int* id) override;
   HRESULT STDMETHODCALLTYPE GetCategory(const GUID** category) override;
@@ -49,14 +42,17 @@ class OwlDocViewClassBase : public IDocViewClass, public INUXClassObject, public
   void SetModule(OWL::TModule* module) { m_module = module; }
   OWL::TModule* GetModule() const { return m_module; }
   ClassEntryHolder& GetClassEntry() { return m_classEntry; }
-  IUnknown* GetInner() const { return m_inner; }
+  IUnknown* GetInner() const { return m_inner.Get(); }
   int OpenWindows() const { return m_openWindows; }
 
  protected:
+  // IDocViewClass (and IViewClass) and INUXClassObject, then the inner object's.
+  IUnknown* InnerObject() const override { return m_inner.Get(); }
+
   ClassEntryHolder m_classEntry;
   WYK::String m_name;
   WYK::String m_displayName;
-  IUnknown* m_inner = nullptr;  // one reference
+  ReleaseInterfacePtr<IUnknown> m_inner;
   const GUID* m_category;
   int m_flags;
   int m_openWindows = 0;

@@ -9,6 +9,7 @@
 #include "graph/CEnumColumnFloatPix.h"
 #include "graph/PixMap.h"
 #include "platform/win32/interlocked.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace GUILib {
 
@@ -47,21 +48,6 @@ CTabulatedData::~CTabulatedData() {
   recordObservers_.RemoveAll();
   onlineSinks_.RemoveAll();
   ATL::AtlModuleUnlock();
-}
-
-// --- IUnknown ---
-
-HRESULT CTabulatedData::QueryInterface(REFIID riid, void** ppv) { return ComMapQueryInterface(riid, ppv); }
-
-ULONG CTabulatedData::AddRef() { return InternalAddRef(); }
-
-ULONG CTabulatedData::Release() {
-  const ULONG n = InternalRelease();
-  if (n == 0) {
-    m_dwRef = ATL::kDestroyingRefCount;
-    delete this;
-  }
-  return n;
 }
 
 // --- helpers ---
@@ -218,8 +204,7 @@ HRESULT CTabulatedData::AppendValues(int column, int count, IEnumFloatEx* source
   *out = 0;
   if (BadColumn(column)) return E_INVALIDARG;
   std::vector<float> values;
-  const HRESULT hr = ReadSource(source, count, values, out);
-  if (FAILED(hr)) return hr;
+  OX_RETURN_IF_FAILED(ReadSource(source, count, values, out));
   std::vector<float>& v = columns_[std::size_t(column)]->values;
   const int old = int(v.size());
   v.insert(v.end(), values.begin(), values.end());
@@ -235,8 +220,7 @@ HRESULT CTabulatedData::InsertValues(int column, int at, int count, IEnumFloatEx
   std::vector<float>& v = columns_[std::size_t(column)]->values;
   if (at < 0 || at > int(v.size())) return E_INVALIDARG;
   std::vector<float> values;
-  const HRESULT hr = ReadSource(source, count, values, out);
-  if (FAILED(hr)) return hr;
+  OX_RETURN_IF_FAILED(ReadSource(source, count, values, out));
   v.insert(v.begin() + at, values.begin(), values.end());
   RowsChangedStep(column, at, int(v.size()));
   return S_OK;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "foundation/ComObjectRoot.h"
+#include "foundation/SimpleUnknownImp.h"
 #include "foundation/Containers/InterfaceArray.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/SmartPtr.h"
@@ -19,14 +19,9 @@
 
 namespace GUILib {
 
-class CTabulatedData : public ITabulatedData,
-                       public ITabulatedSettings,
-                       public IRecordData,
-                       public IRecordDataObservers,
-                       public ITarvikDataObservers,
-                       public IOnlineDataSink,
-                       public IPersistObject,
-                       public WYK::CComObjectRoot {
+// The identity is the ITabulatedData pointer.
+class CTabulatedData : public WYK::ComObject<ITabulatedData, ITabulatedSettings, IRecordData, IRecordDataObservers,
+                                             ITarvikDataObservers, IOnlineDataSink, IPersistObject> {
  public:
   struct NamedDataColumn {
     WYK::String name;
@@ -46,21 +41,6 @@ class CTabulatedData : public ITabulatedData,
   explicit CTabulatedData(int classId);
   CTabulatedData(const CTabulatedData&) = delete;
   CTabulatedData& operator=(const CTabulatedData&) = delete;
-
-  BEGIN_COM_MAP(CTabulatedData)
-  COM_INTERFACE_ENTRY(ITabulatedData)
-  COM_INTERFACE_ENTRY(ITabulatedSettings)
-  COM_INTERFACE_ENTRY(IRecordData)
-  COM_INTERFACE_ENTRY(IRecordDataObservers)
-  COM_INTERFACE_ENTRY(ITarvikDataObservers)
-  COM_INTERFACE_ENTRY(IOnlineDataSink)
-  COM_INTERFACE_ENTRY(IPersistObject)
-  END_COM_MAP()
-
-  // IUnknown over the object root: the identity is the ITabulatedData pointer.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // ITabulatedData. A negative count is refused with E_INVALIDARG.
   HRESULT STDMETHODCALLTYPE AddColumn(IWYKString* name, IWYKString* units) override;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "foundation/Bitset.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace GUILib {
 
@@ -106,8 +107,7 @@ HRESULT PixMap::BeginGrowingBlock() {
   RebuildIfDirty();
   if (!record_) return E_FAIL;
   int last = 0;
-  const HRESULT hr = record_->GetLastBlock(0, &last);
-  if (FAILED(hr)) return hr;
+  OX_RETURN_IF_FAILED(record_->GetLastBlock(0, &last));
   if (last < 0 || last > Count()) return E_UNEXPECTED;
   if (last == Count()) blockStarts_.Add(LastEnd());
   growingBlock_ = last;

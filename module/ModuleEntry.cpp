@@ -5,10 +5,11 @@
 // class, the nine view classes and the self-test.
 #include <exception>
 
+#include "engine/AutomationMessages.h"
 #include "engine/COxaventDoc.h"
 #include "engine/OxaventDocumentTest.h"
+#include "engine/OxaventIds.h"
 #include "foundation/InterfacePtr.h"
-#include "framework/AutomationMessages.h"
 #include "framework/BuildReport.h"
 #include "framework/ComEntry.h"
 #include "framework/DocumentClass.h"
@@ -58,23 +59,14 @@ HRESULT RegisterMessageClasses() {
 // The class id is computed once, like the other ids.
 HRESULT RegisterDocumentClass() {
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
-  auto* made = new NUXDocumentClass<Oxavent::COxaventDoc>(L"OxaventDocument", &GUID_OxaventDocObj,
-                                                          &GUID_NUXDocCategory, DocObjIdClass<0>::Get(), 1, false);
+  auto* made = new NUXDocumentClass<Oxavent::COxaventDoc>(Oxavent::kOxaventDocumentClassName, &GUID_OxaventDocObj,
+                                                          &GUID_NUXDocCategory,
+                                                          DocObjIdClass<Oxavent::kDocumentClassNumber>::Get(), 1, false);
   ReleaseInterfacePtr<IUnknown> hold(static_cast<ICustomDocClass*>(made));
   if (!registry) return kRegistryMissing;
   registry->RegisterClassObject(hold.Get());
   return S_OK;
 }
-
-const wchar_t* const kLogWindowName = L"Log Window";
-const wchar_t* const kVolVO2Name = L"VE(BTPS) vs VO2";
-const wchar_t* const kVolVCO2Name = L"VE(BTPS) vs VCO2";
-const wchar_t* const kVCO2VO2Name = L"VCO2 vs VO2";
-const wchar_t* const kRERTimeName = L"RER vs Time";
-const wchar_t* const kREETimeName = L"REE vs Time";
-const wchar_t* const kVO2TimeName = L"VO2 vs Time";
-const wchar_t* const kVCO2TimeName = L"VCO2 vs Time";
-const wchar_t* const kVolTimeName = L"VE(BTPS) vs Time";
 
 template <DWORD N, const wchar_t* const* Name>
 using ViewClass = NUXOwlDocViewClass<NUXOwlDocView<Oxavent::PlaceholderView<N, Name>>>;
@@ -92,15 +84,15 @@ void RegisterViewClass(IClassObjectRegistry* registry) {
 
 HRESULT RegisterViewClasses() {
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
-  RegisterViewClass<3, &kLogWindowName>(registry);
-  RegisterViewClass<4, &kVolVO2Name>(registry);
-  RegisterViewClass<5, &kVolVCO2Name>(registry);
-  RegisterViewClass<6, &kVCO2VO2Name>(registry);
-  RegisterViewClass<7, &kRERTimeName>(registry);
-  RegisterViewClass<8, &kREETimeName>(registry);
-  RegisterViewClass<9, &kVO2TimeName>(registry);
-  RegisterViewClass<10, &kVCO2TimeName>(registry);
-  RegisterViewClass<11, &kVolTimeName>(registry);
+  RegisterViewClass<Oxavent::kViewLogWindow, &Oxavent::kLogWindowName>(registry);
+  RegisterViewClass<Oxavent::kViewVolVO2, &Oxavent::kVolVO2Name>(registry);
+  RegisterViewClass<Oxavent::kViewVolVCO2, &Oxavent::kVolVCO2Name>(registry);
+  RegisterViewClass<Oxavent::kViewVCO2VO2, &Oxavent::kVCO2VO2Name>(registry);
+  RegisterViewClass<Oxavent::kViewRERTime, &Oxavent::kRERTimeName>(registry);
+  RegisterViewClass<Oxavent::kViewREETime, &Oxavent::kREETimeName>(registry);
+  RegisterViewClass<Oxavent::kViewVO2Time, &Oxavent::kVO2TimeName>(registry);
+  RegisterViewClass<Oxavent::kViewVCO2Time, &Oxavent::kVCO2TimeName>(registry);
+  RegisterViewClass<Oxavent::kViewVolTime, &Oxavent::kVolTimeName>(registry);
   return registry ? S_OK : kRegistryMissing;
 }
 

@@ -1,6 +1,7 @@
 #include "tableview/TVF_TableViewMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/WYKString.h"
 #include "foundation/XWYK.h"
@@ -12,9 +13,16 @@ TableViewFactory g_defaultFactory = nullptr;
 constexpr DWORD kMainGridDataFlags = 8;
 constexpr DWORD kSecondGridDataFlags = 16;
 
+// A stored width moved by the bias, in 64 bits and held to the int range: a
+// stored width is kept as it was loaded, whatever it is.
+int AddBias(std::int32_t width, int bias) {
+  std::int64_t v = std::int64_t(width) + bias;
+  return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
-TVF_TableViewMgr::TVF_TableViewMgr(TableViewFactory factory) : m_factory(factory) { m_refCount = 1; }
+TVF_TableViewMgr::TVF_TableViewMgr(TableViewFactory factory) : m_factory(factory) { m_dwRef = 1; }
 
 TVF_TableViewMgr::~TVF_TableViewMgr() { DestroyView(); }
 
@@ -303,7 +311,7 @@ HRESULT TVF_TableViewMgr::GetColumnWidth(UINT /*flags*/, UINT column, int* width
   if (column >= m_widths.size() || column >= m_columnMap.size()) return E_FAIL;
   std::uint32_t d = m_columnMap[column];
   if (d >= m_widths.size()) return E_FAIL;
-  *width = m_widths[d] - kWidthBias;
+  *width = AddBias(m_widths[d], -kWidthBias);
   return S_OK;
 }
 
@@ -312,7 +320,7 @@ HRESULT TVF_TableViewMgr::SetColumnWidth(UINT /*flags*/, UINT column, int width)
   if (column >= m_widths.size() || column >= m_columnMap.size()) return E_FAIL;
   std::uint32_t d = m_columnMap[column];
   if (d >= m_widths.size()) return E_FAIL;
-  m_widths[d] = width + kWidthBias;
+  m_widths[d] = AddBias(width, kWidthBias);
   return S_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/framework/log.h"
 #include "host/framework/services.h"
+#include "host/services/ComObject.h"
 
 namespace nux {
 namespace {
@@ -28,34 +29,13 @@ std::string Hex(unsigned long long v) {
   return buf;
 }
 
-class Command final : public INUXCommand, public INUXCommandIdTarget, public INUXCommandImage {
+class Command final : public host::ComObject<INUXCommand, INUXCommandIdTarget, INUXCommandImage> {
  public:
   Command(DWORD number, IWYKString* path, DWORD style) : id_(number), path_(path), style_(style) {
     if (path_) path_->AddRef();
   }
   ~Command() {
     if (path_) path_->Release();
-  }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<INUXCommand>()))
-      *ppv = static_cast<INUXCommand*>(this);
-    else if (IsEqualIID(riid, uuidof<INUXCommandIdTarget>()))
-      *ppv = static_cast<INUXCommandIdTarget*>(this);
-    else if (IsEqualIID(riid, uuidof<INUXCommandImage>()))
-      *ppv = static_cast<INUXCommandImage*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = --refs_;
-    if (n == 0) delete this;
-    return ULONG(n);
   }
 
   HRESULT STDMETHODCALLTYPE GetId(DWORD* id) override {
@@ -95,7 +75,6 @@ class Command final : public INUXCommand, public INUXCommandIdTarget, public INU
   }
 
  private:
-  std::atomic<LONG> refs_{1};
   DWORD id_;
   IWYKString* path_;
   DWORD style_;
@@ -132,25 +111,11 @@ class Service final : public INUXCommandService {
   }
 };
 
-class ClassEntry final : public INUXClassEntry {
+class ClassEntry final : public host::ComObject<INUXClassEntry> {
  public:
   ClassEntry(const GUID& guid, INUXCommandHandler* handler) : guid_(guid), handler_(handler) {}
   ~ClassEntry() {
     for (INUXCommand* c : commands_) c->Release();
-  }
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<INUXClassEntry>())) return E_NOINTERFACE;
-    *ppv = static_cast<INUXClassEntry*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = --refs_;
-    if (n == 0) delete this;
-    return ULONG(n);
   }
   HRESULT STDMETHODCALLTYPE AddCommand(INUXCommand* command) override {
     if (!command) return E_INVALIDARG;
@@ -176,7 +141,6 @@ class ClassEntry final : public INUXClassEntry {
   }
 
  private:
-  std::atomic<LONG> refs_{1};
   GUID guid_;
   INUXCommandHandler* handler_;  // borrowed: the owner holds this entry
   std::vector<INUXCommand*> commands_;

@@ -13,6 +13,7 @@
 #include "platform/host/NUXEvents.h"
 #include "platform/host/NUXMessages.h"
 #include "platform/host/NUXViews.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace nux {
 
@@ -243,9 +244,8 @@ class Generic final : public IGenericClassObject {
     *inner = nullptr;
     if (outer && !IsEqualIID(riid, IID_IUnknown)) return E_INVALIDARG;
     IUnknown* own = nullptr;
-    HRESULT hr = MakeInner<InnerGeneric>(outer, &own);
-    if (FAILED(hr)) return hr;
-    hr = own->QueryInterface(riid, inner);
+    OX_RETURN_IF_FAILED(MakeInner<InnerGeneric>(outer, &own));
+    HRESULT hr = own->QueryInterface(riid, inner);
     own->Release();
     return hr;
   }

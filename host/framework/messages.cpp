@@ -1,31 +1,16 @@
 #include "host/framework/messages.h"
 
-#include <atomic>
 #include <new>
 
+#include "host/services/ComObject.h"
 
 namespace nux {
 namespace {
 
-class Message final : public IMessage {
+class Message final : public host::ComObject<IMessage> {
  public:
   Message(DWORD id, DWORD flags, ULONGLONG value, void* payload)
       : id_(id), flags_(flags), value_(DWORD(value)), present_(DWORD(value >> 32) != 0), payload_(payload) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<IMessage>())) return E_NOINTERFACE;
-    *ppv = static_cast<IMessage*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = --refs_;
-    if (n == 0) delete this;
-    return ULONG(n);
-  }
 
   HRESULT STDMETHODCALLTYPE GetId(DWORD* id) override {
     if (!id) return E_POINTER;
@@ -59,7 +44,6 @@ class Message final : public IMessage {
   }
 
  private:
-  std::atomic<LONG> refs_{1};
   DWORD id_;
   DWORD flags_;
   DWORD value_;

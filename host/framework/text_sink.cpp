@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <mutex>
 
+#include "host/services/ComObject.h"
 #include "host/services/HostString.h"
 
 #define OX_EXPORT extern "C" __attribute__((visibility("default")))
@@ -25,31 +26,7 @@ HRESULT TextOut(const std::wstring& text, IWYKString** out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-// One count, deletion at zero.
-template <class Itf>
-class Counted : public Itf {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<Itf>())) return E_NOINTERFACE;
-    *ppv = static_cast<Itf*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    LONG n = --refs_;
-    if (n == 0) delete this;
-    return ULONG(n);
-  }
-  virtual ~Counted() = default;
-
- private:
-  std::atomic<LONG> refs_{1};
-};
-
-class CommandBuilder final : public Counted<INUXCommandBuilder> {
+class CommandBuilder final : public host::ComObject<INUXCommandBuilder> {
  public:
   HRESULT STDMETHODCALLTYPE Begin(IWYKString* target, IWYKString* command) override {
     text_ = Text(target) + L"." + Text(command);
@@ -69,7 +46,7 @@ class CommandBuilder final : public Counted<INUXCommandBuilder> {
   int arguments_ = 0;
 };
 
-class ArrayBuilder final : public Counted<INUXArrayBuilder> {
+class ArrayBuilder final : public host::ComObject<INUXArrayBuilder> {
  public:
   HRESULT STDMETHODCALLTYPE Begin(IWYKString* name) override {
     std::wstring n = Text(name);
@@ -93,7 +70,7 @@ class ArrayBuilder final : public Counted<INUXArrayBuilder> {
   std::vector<std::wstring> elements_;
 };
 
-class ValueBuilder final : public Counted<INUXValueBuilder> {
+class ValueBuilder final : public host::ComObject<INUXValueBuilder> {
  public:
   HRESULT STDMETHODCALLTYPE Declare(IWYKString* variable, IWYKString* value, LONG type) override {
     std::wstring v = Text(value);
@@ -107,7 +84,7 @@ class ValueBuilder final : public Counted<INUXValueBuilder> {
   std::wstring declaration_;
 };
 
-class TextSink final : public Counted<INUXTextSink> {
+class TextSink final : public host::ComObject<INUXTextSink> {
  public:
   explicit TextSink(std::wstring target) : target_(std::move(target)) {}
 

@@ -12,6 +12,7 @@
 #include "host/oxhost/Session.h"
 #include "host/services/RecordingFile.h"
 #include "host/services/host_application.h"
+#include "platform/win32/testhooks/responder.h"
 
 namespace oxhost {
 
@@ -65,7 +66,36 @@ void CheckReadable(const std::string& path) {
   if (!in) throw RunError(path + ": cannot open: " + std::strerror(errno));
 }
 
-int Execute(const Options& o, std::ostream& out) {
+// Every message box the module shows goes to err, a line each, as the user
+// would read it; the run remembers that one was shown.
+class MessageBoxReport {
+ public:
+  explicit MessageBoxReport(std::ostream& err) {
+    win32::testhooks::SetMessageBoxObserver([this, &err](const win32::testhooks::MessageBoxCall& box) {
+      shown_ = true;
+      const std::string caption = Utf8(box.caption);
+      std::string text = Utf8(box.text);
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+      std::size_t from = 0;
+      do {
+        std::size_t to = text.find('\n', from);
+        if (to == std::string::npos) to = text.size();
+        err << "oxhost: " << caption << ": " << text.substr(from, to - from) << '\n';
+        from = to + 1;
+      } while (from <= text.size());
+    });
+  }
+  ~MessageBoxReport() { win32::testhooks::SetMessageBoxObserver(nullptr); }
+  MessageBoxReport(const MessageBoxReport&) = delete;
+  MessageBoxReport& operator=(const MessageBoxReport&) = delete;
+  bool Shown() const { return shown_; }
+
+ private:
+  bool shown_ = false;
+};
+
+int Execute(const Options& o, std::ostream& out, std::ostream& err) {
+  MessageBoxReport boxes(err);
   CheckOutputs(o);
   const host::RecordingFile file = host::ReadRecordingFile(o.recording);
   CheckChannels(o.settings, file);
@@ -84,6 +114,7 @@ int Execute(const Options& o, std::ostream& out) {
   session.CreateModuleDocument();
   const ResultTable table =
       o.command == Command::Analyse ? session.Analyse(selection) : session.Sample(o.chunk, o.selection.block);
+  if (table.Rows() == 0 && boxes.Shown()) throw RunError("the module made no rows (its message is above)");
   PrintResultTable(out, table);
 
   OutputFiles files;
@@ -109,7 +140,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       out << UsageText();
       return 0;
     }
-    return Execute(o, out);
+    return Execute(o, out, err);
   } catch (const UsageError& e) {
     err << "oxhost: " << e.what() << "\nRun 'oxhost --help' for the options.\n";
     return 2;

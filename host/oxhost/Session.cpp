@@ -10,7 +10,7 @@
 #include "host/services/ObjectStream.h"
 #include "host/services/SamplingDriver.h"
 #include "host/oxhost/SettingsStream.h"
-#include "module/OxaventPublic.h"
+#include "public/OxaventPublic.h"
 #include "platform/host/NUXDocuments.h"
 #include "platform/host/TarvikDocEvents.h"
 #include "platform/win32/com.h"
@@ -38,9 +38,6 @@ host::ComPtr<I> Query(IUnknown* object) {
   if (object) object->QueryInterface(uuidof<I>(), reinterpret_cast<void**>(out.Out()));
   return out;
 }
-
-// The flags the host reads records with.
-constexpr DWORD kReadFlags = 0xC0001000;
 
 }  // namespace
 
@@ -234,17 +231,17 @@ ResultTable Session::ReadResults() {
   data->GetChannelCount(0, &columns);
   for (int c = 0; c < columns; ++c) {
     IWYKString* text = nullptr;
-    data->GetChannelName(kReadFlags, c, &text);
+    data->GetChannelName(kRecordDataFlags, c, &text);
     std::wstring name = host::StringText(text);
     if (text) text->Release();
     if (name.empty()) continue;  // the row numbers
     text = nullptr;
-    data->GetChannelUnits(kReadFlags, 0, c, &text);
+    data->GetChannelUnits(kRecordDataFlags, 0, c, &text);
     std::wstring units = host::StringText(text);
     if (text) text->Release();
     std::vector<float> values;
     host::ComPtr<IEnumFloatEx> e;
-    if (SUCCEEDED(data->CreateEnumerator(kReadFlags, c, RecordPosition{0, 0}, INT_MAX, 0, e.Out())) && e) {
+    if (SUCCEEDED(data->CreateEnumerator(kRecordDataFlags, c, RecordPosition{0, 0}, INT_MAX, 0, e.Out())) && e) {
       float buffer[256];
       for (;;) {
         int got = 0;

@@ -3,7 +3,7 @@
 // the run, the offline calculation and the live sampling. The module is
 // reached only through what it registered with the framework (its document
 // class, persistence classes and message classes) and through the interfaces
-// of module/OxaventPublic.h.
+// of public/OxaventPublic.h.
 #pragma once
 
 #include <filesystem>

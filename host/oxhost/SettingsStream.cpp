@@ -4,6 +4,7 @@
 
 #include "host/services/ComPtr.h"
 #include "host/services/HostString.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace oxhost {
 
@@ -81,8 +82,7 @@ class Writer {
 HRESULT ReadSettingsStream(IPersistInStream* stream, StoredSettings* settings) {
   if (!stream || !settings) return E_POINTER;
   int version = 0;
-  HRESULT hr = stream->ReadInt(&version);
-  if (FAILED(hr)) return hr;
+  OX_RETURN_IF_FAILED(stream->ReadInt(&version));
   if (version != kSettingsStreamVersion) return E_INVALIDARG;
   StoredSettings s;
   Reader in(stream);

@@ -180,7 +180,7 @@ wchar_t* HostStringRep::GetChars() {
 
 IWYKString* NewHostString(std::wstring_view text) { return HostStringRep::Create(text); }
 
-std::wstring StringText(IWYKString* text) {
+std::wstring CountedStringText(IWYKString* text) {
   if (!text) return std::wstring();
   int count = 0, size = 0;
   if (FAILED(text->GetLengthAndCharSize(&count, &size)) || count <= 0) return std::wstring();
@@ -200,6 +200,11 @@ std::wstring StringText(IWYKString* text) {
     out.resize(std::size_t(std::max(n, 0)));
     if (n > 0) MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(bytes.data()), count, out.data(), n);
   }
+  return out;
+}
+
+std::wstring StringText(IWYKString* text) {
+  std::wstring out = CountedStringText(text);
   return out.substr(0, out.find(L'\0'));
 }
 

@@ -54,7 +54,10 @@ class HostStringRep final : public IWYKString {
 // A new host string holding text; one reference for the caller.
 IWYKString* NewHostString(std::wstring_view text);
 
-// The text of any rep (read through the interface); "" for null.
+// The text of any rep (read through the interface) up to its first U+0000;
+// "" for null.
 std::wstring StringText(IWYKString* text);
+// The whole counted text of any rep, U+0000 characters included; "" for null.
+std::wstring CountedStringText(IWYKString* text);
 
 }  // namespace host

@@ -103,7 +103,7 @@ HRESULT ObjectOutStream::WriteString(IWYKString* text) {
     failure_ = E_POINTER;
     return failure_;
   }
-  const std::wstring chars = StringText(text);
+  const std::wstring chars = CountedStringText(text);
   BYTE* p = Begin(StreamTag::String, 4 + 4 * chars.size());
   if (!p) return failure_;
   PutLE(p, std::uint32_t(chars.size()));

@@ -20,6 +20,10 @@ inline constexpr int kLastRecordBlock = 0x7FFFFFFE;
 // End offset meaning "to the end of the block", following a growing block.
 inline constexpr int kRecordBlockEnd = 0x7FFFFFFF;
 
+// The flags a client of recorded data passes to read units, sample intervals
+// and enumerators (the host's own views pass 0xC0000000 for titles and plots).
+inline constexpr DWORD kRecordDataFlags = 0xC0001000;
+
 // Transform of a read value: (value + offset) x scale.
 struct ValueScale {
   double scale;

@@ -52,6 +52,10 @@ class TWindow {
 
   TWindowAttr Attr;
 
+ protected:
+  // The title the window is created with.
+  void SetInitialTitle(LPCWSTR title) { title_ = title ? title : L""; }
+
  private:
   static LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Forget();

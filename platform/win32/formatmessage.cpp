@@ -107,6 +107,8 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  // Every failure hands out no buffer.
+  if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) *reinterpret_cast<LPWSTR*>(buffer) = nullptr;
   std::wstring text;
   if (flags & FORMAT_MESSAGE_FROM_STRING) {
     if (!source) {
@@ -149,6 +151,7 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
   }
 
   if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
+    if (result.empty()) return 0;  // the answer 0 is a failure: nothing to free
     size_t chars = std::max<size_t>(result.size() + 1, size);
     auto* p = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, chars * sizeof(wchar_t)));
     if (!p) return 0;

@@ -12,7 +12,6 @@ namespace proctest {
 
 using host::ComPtr;
 
-inline constexpr DWORD kEnumFlags = 0xC0001000;
 enum GasChannel : int { kFlow = 0, kO2 = 1, kCO2 = 2, kTemperature = 3 };
 
 // The value of a channel at a sample position: each channel drifts so that a
@@ -56,7 +55,7 @@ class GasRecording {
   // An enumerator over the block from `start`, following it as it grows.
   ComPtr<IEnumFloatEx> Enum(int channel, int start = 0) const {
     ComPtr<IEnumFloatEx> e;
-    rec->CreateEnumerator(kEnumFlags, channel, RecordPosition{start, 0}, kRecordBlockEnd, 0, e.Out());
+    rec->CreateEnumerator(kRecordDataFlags, channel, RecordPosition{start, 0}, kRecordBlockEnd, 0, e.Out());
     return e;
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "host/services/HostSubject.h"
 #include "host/services/SamplingDriver.h"
@@ -124,6 +125,35 @@ TEST_F(OfflineTest, StoredChannelsOutsideTheHostMakeNoRows) {
             L"%CO2 channel units of \"\" do not match the expected units of \"%CO2\".\n"
             L"Temperature channel units of \"\" do not match the expected units of \"degrees C\", \"\u00B0C\", "
             L"\"degrees F\", \"\u00B0F\" or \"K\".\n");
+}
+
+// An averaging time stored in a document that gives no window in the block is
+// refused with a message before the calculation allocates anything.
+TEST_F(OfflineTest, AnAveragingTimeWithoutAWindowInTheBlockIsRefusedWithAMessage) {
+  host->SetSelection({0, 0}, {3000, 0});  // 3000 samples 0.01 s apart
+  const wchar_t* range = L" s cannot be used: the calculation can use from 0.01 s (one sample) to 30 s (the whole block).\n";
+  struct Case {
+    double seconds;
+    const wchar_t* shown;
+  } cases[] = {{0, L"0"}, {-1, L"-1"}, {std::nan(""), L"nan"}, {INFINITY, L"inf"}, {1e8, L"1e+08"}, {30.001, L"30.001"}};
+  for (const Case& c : cases) {
+    win32::testhooks::ResetResponder();
+    Settings().averagingTime = c.seconds;
+    Doc()->Calculate();
+    EXPECT_EQ(Rows(), 0) << c.seconds;
+    const auto calls = MessageBoxCalls();
+    ASSERT_EQ(calls.size(), 1u) << c.seconds;
+    EXPECT_EQ(calls[0].text, std::wstring(L"The averaging time of ") + c.shown + range);
+    EXPECT_EQ(calls[0].flags, UINT(MB_ICONEXCLAMATION | MB_OK));
+  }
+  EXPECT_EQ(Settings().averagingTime, 30.001) << "the stored value is kept";
+  for (double seconds : {0.01, 30.0}) {  // one sample and the whole block
+    win32::testhooks::ResetResponder();
+    Settings().averagingTime = seconds;
+    Doc()->Calculate();
+    EXPECT_EQ(Rows(), seconds == 30.0 ? 1 : 3000) << seconds;
+    EXPECT_TRUE(MessageBoxCalls().empty()) << seconds;
+  }
 }
 
 // --- host document events ---

@@ -25,7 +25,7 @@ struct One final : SimpleUnknownImp1<ITestItem> {
   static inline LONG countInDestructor = 0;
   ~One() override {
     ++destroyed;
-    countInDestructor = m_refCount;
+    countInDestructor = m_dwRef;
     // A reference taken and dropped while dying must not delete it again.
     AddRef();
     Release();

@@ -11,7 +11,7 @@ using tabletest::Table;
 
 namespace {
 
-constexpr DWORD kFlags = 0xC0001000;
+constexpr DWORD kFlags = kRecordDataFlags;
 
 // Columns "a" (5 rows: 0, 1, 2, 3, 4) and "b" (3 rows: 10, 11, 12).
 struct TwoColumns : ::testing::Test {

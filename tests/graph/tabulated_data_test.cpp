@@ -231,7 +231,7 @@ TEST_F(Observed, AppendAndInsertReadFromAnEnumerator) {
   rec->AddBlock(0.01);
   rec->AppendSamples(0, 0, {1, 2, 3, 4, 5});
   host::ComPtr<IEnumFloatEx> e;
-  ASSERT_EQ(rec->CreateEnumerator(0xC0001000, 0, {0, 0}, INT_MAX, 0, e.Out()), S_OK);
+  ASSERT_EQ(rec->CreateEnumerator(kRecordDataFlags, 0, {0, 0}, INT_MAX, 0, e.Out()), S_OK);
   table.AddColumn();
   table.Fill(0, {10, 20});
   Take();

@@ -63,6 +63,19 @@ TEST(ObjectStream, ValuesComeBackInOrderWithTheirTypes) {
   EXPECT_EQ(in->Remaining(), 0u);
 }
 
+// A text is written to its counted length: one holding U+0000 comes back whole,
+// so what was loaded saves back the same.
+TEST(ObjectStream, TextWithAZeroCharacterIsWrittenWhole) {
+  const std::wstring_view chars(L"VO2\0hidden\0", 11);
+  auto text = ComPtr<IWYKString>::Adopt(host::NewHostString(chars));
+  auto in = RoundTrip([&](IPersistOutStream* s) { EXPECT_EQ(s->WriteString(text.Get()), S_OK); });
+  EXPECT_EQ(in->Remaining(), 1u + 4u + 4u * chars.size());
+  ComPtr<IWYKString> back;
+  ASSERT_EQ(in->ReadString(back.Out()), S_OK);
+  EXPECT_EQ(host::CountedStringText(back.Get()), chars);
+  EXPECT_EQ(host::StringText(back.Get()), L"VO2") << "readers of the zero-ended text see it as before";
+}
+
 // Each case writes one value and reads it with another operation.
 TEST(ObjectStream, ReadOfTheWrongTypeFailsAndStaysFailed) {
   struct Case {

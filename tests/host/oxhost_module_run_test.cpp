@@ -196,7 +196,7 @@ TEST_F(OxhostModuleRun, SavedHostDocumentKeepsTheSettings) {
 // A broken host document ends the run naming the file and line; nothing that
 // was there is overwritten.
 TEST_F(OxhostModuleRun, BrokenHostDocumentsAreRefused) {
-  ASSERT_EQ(Run({"analyse", "--enable", "--save", Path("good.oxd")}).status, 0);
+  ASSERT_EQ(Run({"analyse", "--enable", "--averaging-time", "1.5", "--save", Path("good.oxd")}).status, 0);
   const std::string good = Read(Path("good.oxd"));
   const std::string object = good.substr(good.find("object"));
   const std::string guid = object.substr(7, 38);
@@ -230,6 +230,58 @@ TEST_F(OxhostModuleRun, BrokenHostDocumentsAreRefused) {
     EXPECT_EQ(Read(Path("good.oxd")), good);
     EXPECT_EQ(Read(Path("kept.csv")), "kept");
   }
+}
+
+// Settings from a document that the calculation cannot use are kept, but the
+// run says why it made no rows: every message box the module shows is printed,
+// and a run without rows after a message fails and writes nothing.
+TEST_F(OxhostModuleRun, UnusableStoredSettingsFailTheRunWithTheModulesMessage) {
+  ASSERT_EQ(Run({"analyse", "--enable", "--averaging-time", "1.25", "--save", Path("a.oxd")}).status, 0);
+  const std::string good = Read(Path("a.oxd"));
+  const std::string stored = "04" "000000000000f43f";  // the double 1.25
+  ASSERT_NE(good.find(stored), std::string::npos);
+  struct Case {
+    const char* bytes;  // the double, little-endian
+    const char* shown;
+  } cases[] = {{"0000000000000000", "0"},     {"000000000000f0bf", "-1"},   {"000000000000f87f", "nan"},
+               {"000000000000f07f", "inf"},   {"0000000084d79741", "1e+08"}};
+  std::ofstream(Path("kept.csv")) << "kept";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::string doc = good;
+    doc.replace(doc.find(stored) + 2, 16, c.bytes);
+    std::ofstream(Path("bad.oxd"), std::ios::binary) << doc;
+    const auto r = Run({"analyse", "--open", Path("bad.oxd"), "--csv", Path("kept.csv"), "--save", Path("b.oxd")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("oxhost: Oxavent: The averaging time of ") + c.shown +
+                         " s cannot be used: the calculation can use from 0.1 s (one sample) to 4.5 s (the whole "
+                         "block).\noxhost: the module made no rows (its message is above)\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(Read(Path("kept.csv")), "kept");
+    EXPECT_FALSE(fs::exists(Path("b.oxd")));
+  }
+
+  // A flow channel the recording does not have: the unit check's message.
+  std::string five;
+  {
+    std::istringstream lines(recording.text);
+    bool samples = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("block", 0) == 0) five += "channel \"Spare\" \"L/s\"\n";
+      five += line + (samples ? " 0\n" : "\n");
+      samples = samples || line.rfind("block", 0) == 0;
+    }
+  }
+  std::ofstream(Path("five.oxr"), std::ios::binary) << five;
+  const auto saved = hosttest::RunProgram("oxhost", {"analyse", Path("five.oxr"), "--enable", "--averaging-time", "1.5",
+                                                     "--channels", "manual", "--flow-channel", "5", "--o2-channel", "2",
+                                                     "--co2-channel", "3", "--temperature-channel", "4", "--save", Path("f.oxd")});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const auto r = Run({"analyse", "--open", Path("f.oxd")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "oxhost: Oxavent: Flow channel units of \"\" do not match the expected units of \"L/s\".\n"
+            "oxhost: the module made no rows (its message is above)\n");
 }
 
 // The shipped example with the module enabled prints rows of plausible values.

@@ -12,7 +12,7 @@ namespace {
 
 std::wstring Units(host::Recording* r, int block, int channel, HRESULT* hr) {
   IWYKString* text = nullptr;
-  *hr = r->GetChannelUnits(0xC0001000, block, channel, &text);
+  *hr = r->GetChannelUnits(kRecordDataFlags, block, channel, &text);
   std::wstring out = host::StringText(text);
   if (text) text->Release();
   return out;

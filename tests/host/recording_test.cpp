@@ -12,7 +12,7 @@ using host::Recording;
 
 namespace {
 
-constexpr DWORD kFlags = 0xC0001000;
+constexpr DWORD kFlags = kRecordDataFlags;
 
 // Two channels; block 0 holds 10 samples per channel (values 0..9 and 100..109),
 // block 1 is growing and starts empty.

@@ -40,7 +40,7 @@ class LogSink final : public IOnlineDataSink {
     if (data) {
       int block = -1;
       data->GetLastBlock(0, &block);
-      data->CreateEnumerator(0xC0001000, 0, RecordPosition{0, block}, INT_MAX, 0, reader.Out());
+      data->CreateEnumerator(kRecordDataFlags, 0, RecordPosition{0, block}, INT_MAX, 0, reader.Out());
     }
     return Note("Start");
   }
@@ -116,7 +116,7 @@ TEST_F(SamplingDriverTest, ARunCallsEverySinkInOrderAndRecordsANewLastBlock) {
   rec->GetCurrentBlock(&block);
   EXPECT_EQ(block, 1);
   double dt = 0;
-  rec->GetChannelSampleInterval(0xC0001000, kRecordingBlock, 0, &dt);
+  rec->GetChannelSampleInterval(kRecordDataFlags, kRecordingBlock, 0, &dt);
   EXPECT_EQ(dt, 0.01);
 
   driver.AdvanceTo(3999);

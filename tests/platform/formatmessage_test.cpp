@@ -47,6 +47,27 @@ TEST(FormatMessage, AllocatedBufferIsFreedWithLocalFree) {
   EXPECT_EQ(LocalFree(text), nullptr);
 }
 
+// An answer of 0 is a failure: no buffer is handed out, whatever the slot held.
+TEST(FormatMessage, AllocatingCallThatAnswersZeroHandsOutNoBuffer) {
+  const wchar_t* junk = L"stale";
+  struct Case {
+    DWORD flags;
+    const wchar_t* source;
+  } cases[] = {
+      {FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_IGNORE_INSERTS, L""},  // empty result
+      {FORMAT_MESSAGE_FROM_STRING, L"%0anything"},                      // empty result
+      {FORMAT_MESSAGE_FROM_STRING, L"%1!d"},                            // malformed insert
+      {FORMAT_MESSAGE_FROM_STRING, nullptr},                            // no source
+  };
+  for (const Case& c : cases) {
+    LPWSTR text = const_cast<LPWSTR>(junk);
+    EXPECT_EQ(FormatMessageW(c.flags | FORMAT_MESSAGE_ALLOCATE_BUFFER, c.source, 0, 0, reinterpret_cast<LPWSTR>(&text),
+                             0, nullptr),
+              0u);
+    EXPECT_EQ(text, nullptr) << (c.source ? c.source : L"(null)");
+  }
+}
+
 TEST(FormatMessage, SmallBufferFails) {
   wchar_t buf[5];
   EXPECT_EQ(FormatMessageW(kSystem, nullptr, DWORD(E_FAIL), 0, buf, 5, nullptr), 0u);

@@ -2,6 +2,7 @@
 // mapping of cells between the grids and the client, and the window calls.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,18 @@ TEST_F(ManagerTest, FreshLayoutHasDefaultWidthsAndStoresWidthPlusTen) {
   EXPECT_EQ(mgr->GetColumnWidth(0, 8, &w), E_FAIL);
   EXPECT_EQ(w, 100);
   EXPECT_EQ(mgr->SetColumnWidth(0, 8, 50), E_FAIL);
+}
+
+TEST_F(ManagerTest, WidthsAtTheIntRangeEndsSaturateAndStoredOnesStayAsLoaded) {
+  ASSERT_EQ(CreateView(), S_OK);
+  ASSERT_EQ(Load(Ints({2, 3, 0, 1, 2, INT32_MIN, INT32_MIN + 9, INT32_MAX, 1337})), S_OK);
+  EXPECT_EQ(Width(0), INT32_MIN);
+  EXPECT_EQ(Width(1), INT32_MIN);
+  EXPECT_EQ(Width(2), INT32_MAX - 10);
+  EXPECT_EQ(Save(), Ints({2, 3, 0, 1, 2, INT32_MIN, INT32_MIN + 9, INT32_MAX, 1337}));
+  EXPECT_EQ(mgr->SetColumnWidth(0, 0, INT32_MAX - 5), S_OK);
+  EXPECT_EQ(mgr->SetColumnWidth(0, 1, INT32_MIN), S_OK);
+  EXPECT_EQ(mgr->WidthList(), (Widths{INT32_MAX, INT32_MIN + 10, INT32_MAX}));
 }
 
 TEST_F(ManagerTest, ViewTalksToTheManagerNotTheClient) {

@@ -27,6 +27,7 @@ void Put(std::vector<unsigned char>& out, const SzOrOrd& s) {
 }
 
 long long Term(Parser& p) {
+  Parser::Nest nest(p);
   if (p.IsPunct('(')) {
     p.Next();
     long long v = p.Expression();
@@ -39,7 +40,7 @@ long long Term(Parser& p) {
   }
   if (p.IsPunct('-')) {
     p.Next();
-    return -Term(p);
+    return p.Negate(Term(p));
   }
   if (p.Peek().kind != Tok::Number) p.Fail("expected a style, found '" + p.Peek().text + "'");
   return p.Next().number;
@@ -310,6 +311,7 @@ std::uint16_t MenuOptions(Parser& p) {
 }
 
 void MenuItems(Parser& p, std::vector<unsigned char>& out) {
+  Parser::Nest nest(p);
   p.ExpectBegin();
   struct Entry {
     std::uint16_t flags;

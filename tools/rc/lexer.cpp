@@ -56,8 +56,8 @@ std::string StripComments(const std::string& in) {
 // Decodes one UTF-8 sequence at s[i]; invalid bytes are taken as Latin-1.
 char32_t DecodeUtf8(const std::string& s, std::size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  if (c < 0x80 || i + extra >= s.size()) {
+  int extra = c >= 0xF8 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  if (extra == 0 || i + extra >= s.size()) {
     ++i;
     return c;
   }
@@ -74,12 +74,31 @@ char32_t DecodeUtf8(const std::string& s, std::size_t& i) {
   return v;
 }
 
+// How deep a #if expression may nest, and how much work one #if or one
+// macro use may take: past these a script is refused, not followed.
+constexpr int kMaxNesting = 200;
+constexpr long kMaxSteps = 1L << 20;
+
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 }  // namespace
 
 Lexer::Lexer(const fs::path& file, std::vector<fs::path> includeDirs) : includeDirs_(std::move(includeDirs)) {
+  Predefine();
+  ReadFile(file, true);
+  Finish(file);
+}
+
+Lexer::Lexer(const std::string& text, const fs::path& name, std::vector<fs::path> includeDirs)
+    : includeDirs_(std::move(includeDirs)) {
+  Predefine();
+  files_.push_back(name);
+  ReadText(text, name, true);
+  Finish(name);
+}
+
+void Lexer::Predefine() {
   // Names the resource headers of the platform would define; plain numbers.
   static const char* const kPredefined[][2] = {
       {"RC_INVOKED", "1"},          {"VS_VERSION_INFO", "1"},    {"VS_FFI_FILEFLAGSMASK", "0x3FL"},
@@ -95,7 +114,9 @@ Lexer::Lexer(const fs::path& file, std::vector<fs::path> includeDirs) : includeD
       {"SUBLANG_FRENCH", "0x01"},   {"SUBLANG_SPANISH", "0x01"}, {"SUBLANG_SPANISH_MODERN", "0x03"},
   };
   for (auto& d : kPredefined) defines_[d[0]] = d[1];
-  ReadFile(file, true);
+}
+
+void Lexer::Finish(const fs::path& file) {
   if (!conds_.empty()) throw Error(file.string() + ": #if without #endif");
   Token end;
   end.kind = Tok::End;
@@ -110,10 +131,11 @@ bool Lexer::Active() const {
 }
 
 fs::path Lexer::FindInclude(const std::string& name, const fs::path& from) const {
+  std::error_code ec;
   fs::path local = from.parent_path() / name;
-  if (fs::exists(local)) return local;
+  if (fs::is_regular_file(local, ec)) return local;
   for (auto& d : includeDirs_)
-    if (fs::exists(d / name)) return d / name;
+    if (fs::is_regular_file(d / name, ec)) return d / name;
   return {};
 }
 
@@ -121,15 +143,20 @@ void Lexer::ReadFile(const fs::path& file, bool tokensToo) {
   // A header gives only its #define lines: reading it again adds nothing (and a
   // pair of headers that include each other would not end).
   if (!tokensToo)
-    for (auto& f : files_)
-      if (fs::equivalent(f, file)) return;
+    for (auto& f : files_) {
+      std::error_code ec;
+      if (fs::equivalent(f, file, ec)) return;
+    }
   if (files_.size() > 64) throw Error(file.string() + ": includes nested too deeply");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Error("cannot open " + file.string());
   files_.push_back(file);
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
+  ReadText(ss.str(), file, tokensToo);
+}
+
+void Lexer::ReadText(std::string text, const fs::path& file, bool tokensToo) {
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   text = StripComments(text);
 
@@ -228,12 +255,33 @@ void Lexer::Directive(const std::string& text, const fs::path& file, int lineNo,
 
 long long Lexer::EvalCondition(const std::string& expr, const std::string& where) const {
   // defined(X), defined X, names (0 when undefined), numbers, !, &&, ||, ==, !=, parentheses.
+  // Shared by the expressions of the macros a condition names.
+  struct Budget {
+    int nesting = 0;
+    long steps = 0;
+  };
   struct P {
     const Lexer& lx;
     const std::string& s;
     const std::string& where;
+    Budget& budget;
     std::size_t i = 0;
     int depth = 0;
+    // One level deeper for the life of the object.
+    struct Nest {
+      Budget& b;
+      Nest(Budget& budget, const std::string& where) : b(budget) {
+        if (++b.nesting > kMaxNesting) {
+          --b.nesting;
+          throw Error(where + ": #if expression nested too deeply");
+        }
+        if (++b.steps > kMaxSteps) {
+          --b.nesting;
+          throw Error(where + ": #if expression takes too long to evaluate");
+        }
+      }
+      ~Nest() { --b.nesting; }
+    };
     void Skip() {
       while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
     }
@@ -265,6 +313,7 @@ long long Lexer::EvalCondition(const std::string& expr, const std::string& where
       }
     }
     long long Unary() {
+      Nest nest(budget, where);
       if (Eat("!")) return !Unary();
       if (Eat("(")) {
         long long v = Or();
@@ -274,7 +323,12 @@ long long Lexer::EvalCondition(const std::string& expr, const std::string& where
       Skip();
       if (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
         std::size_t used = 0;
-        long long v = std::stoll(s.substr(i), &used, 0);
+        long long v = 0;
+        try {
+          v = std::stoll(s.substr(i), &used, 0);
+        } catch (const std::out_of_range&) {
+          throw Error(where + ": number out of range in #if");
+        }
         i += used;
         while (i < s.size() && (s[i] == 'L' || s[i] == 'l' || s[i] == 'U' || s[i] == 'u')) ++i;
         return v;
@@ -294,18 +348,27 @@ long long Lexer::EvalCondition(const std::string& expr, const std::string& where
       }
       auto it = lx.defines_.find(name);
       if (it == lx.defines_.end() || it->second.empty() || depth > 16) return 0;
-      P inner{lx, it->second, where};
+      P inner{lx, it->second, where, budget};
       inner.depth = depth + 1;
       return inner.Or();
     }
   };
-  P p{*this, expr, where};
+  Budget budget;
+  P p{*this, expr, where, budget};
   return p.Or();
 }
 
 void Lexer::Tokenize(const std::string& text, const std::string& fileName, int firstLine) {
   int line = firstLine;
   std::vector<std::string> expanding;
+  long steps = 0;  // of the macro use being expanded
+  auto tooMuch = [&](const Token& t) {
+    throw Error(t.where + ": macro " + expanding.front() + " expands to too much");
+  };
+  auto push = [&](const Token& t) {
+    if (!expanding.empty() && ++steps > kMaxSteps) tooMuch(t);
+    tokens_.push_back(t);
+  };
   // Appends the tokens of `s`, expanding object-like macros (not recursively into themselves).
   std::function<void(const std::string&)> run = [&](const std::string& s) {
     std::size_t i = 0;
@@ -377,7 +440,7 @@ void Lexer::Tokenize(const std::string& text, const std::string& fileName, int f
           }
           t.str += DecodeUtf8(s, i);
         }
-        tokens_.push_back(t);
+        push(t);
       } else if (std::isdigit(static_cast<unsigned char>(c))) {
         std::size_t a = i;
         while (i < s.size() && IsIdentChar(s[i])) ++i;
@@ -394,7 +457,7 @@ void Lexer::Tokenize(const std::string& text, const std::string& fileName, int f
           used = 0;
         }
         if (used != digits.size() || digits.empty()) throw Error(t.where + ": bad number " + t.text);
-        tokens_.push_back(t);
+        push(t);
       } else if (IsIdentStart(c)) {
         std::size_t a = i;
         while (i < s.size() && IsIdentChar(s[i])) ++i;
@@ -403,6 +466,8 @@ void Lexer::Tokenize(const std::string& text, const std::string& fileName, int f
         bool busy = false;
         for (auto& e : expanding) busy = busy || e == name;
         if (it != defines_.end() && !busy && expanding.size() < 32) {
+          if (expanding.empty()) steps = 0;
+          if (!expanding.empty() && ++steps > kMaxSteps) tooMuch(t);
           expanding.push_back(name);
           run(it->second);
           expanding.pop_back();
@@ -410,12 +475,12 @@ void Lexer::Tokenize(const std::string& text, const std::string& fileName, int f
         }
         t.kind = Tok::Ident;
         t.text = name;
-        tokens_.push_back(t);
+        push(t);
       } else {
         t.kind = Tok::Punct;
         t.text = std::string(1, c);
         ++i;
-        tokens_.push_back(t);
+        push(t);
       }
     }
   };

@@ -23,13 +23,19 @@ struct Token {
 class Lexer {
  public:
   Lexer(const std::filesystem::path& file, std::vector<std::filesystem::path> includeDirs);
+  // The script is `text`, read as the file `name` (its #include lines are
+  // looked up from name's folder).
+  Lexer(const std::string& text, const std::filesystem::path& name, std::vector<std::filesystem::path> includeDirs);
   const std::vector<Token>& Tokens() const { return tokens_; }
   const std::map<std::string, std::string>& Defines() const { return defines_; }
   // Every file read, for the build's dependency list.
   const std::vector<std::filesystem::path>& Files() const { return files_; }
 
  private:
+  void Predefine();
+  void Finish(const std::filesystem::path& file);
   void ReadFile(const std::filesystem::path& file, bool tokensToo);
+  void ReadText(std::string text, const std::filesystem::path& file, bool tokensToo);
   std::filesystem::path FindInclude(const std::string& name, const std::filesystem::path& from) const;
   void Directive(const std::string& line, const std::filesystem::path& file, int lineNo, bool tokensToo);
   void Tokenize(const std::string& text, const std::string& fileName, int firstLine);

@@ -45,6 +45,27 @@ bool Parser::IsPunct(char c, std::size_t ahead) const {
   return t.kind == Tok::Punct && t.text[0] == c;
 }
 void Parser::Fail(const std::string& what) const { throw Error(Peek().where + ": " + what); }
+
+namespace {
+constexpr int kMaxNesting = 200;
+}
+
+Parser::Nest::Nest(Parser& p) : p_(p) {
+  if (p_.nesting_ >= kMaxNesting) p_.Fail("nested too deeply");
+  ++p_.nesting_;
+}
+
+long long Parser::Add(long long a, long long b) const {
+  long long v = 0;
+  if (__builtin_add_overflow(a, b, &v)) Fail("number out of range in expression");
+  return v;
+}
+long long Parser::Subtract(long long a, long long b) const {
+  long long v = 0;
+  if (__builtin_sub_overflow(a, b, &v)) Fail("number out of range in expression");
+  return v;
+}
+long long Parser::Negate(long long a) const { return Subtract(0, a); }
 void Parser::ExpectPunct(char c) {
   if (!IsPunct(c)) Fail(std::string("expected '") + c + "'");
   Next();
@@ -71,6 +92,7 @@ bool Parser::AtEnd() {
 }
 
 long long Parser::Primary() {
+  Nest nest(*this);
   if (IsPunct('(')) {
     Next();
     long long v = Expression();
@@ -79,7 +101,7 @@ long long Parser::Primary() {
   }
   if (IsPunct('-')) {
     Next();
-    return -Primary();
+    return Negate(Primary());
   }
   if (IsPunct('~') || IsWord("NOT")) {
     Next();
@@ -100,10 +122,10 @@ long long Parser::Expression() {
       v &= Primary();
     } else if (IsPunct('+')) {
       Next();
-      v += Primary();
+      v = Add(v, Primary());
     } else if (IsPunct('-')) {
       Next();
-      v -= Primary();
+      v = Subtract(v, Primary());
     } else {
       return v;
     }
@@ -261,17 +283,26 @@ void Parser::FileResource(const Id& type, const Id& name) {
   std::uint16_t lang = language_;
   OptionalStatements(lang);
   if (Peek().kind != Tok::String) Fail("expected a file name (inline data is not supported yet)");
+  const std::string where = Peek().where;
+  auto fail = [&](const std::string& what) { throw Error(where + ": " + what); };
   std::u32string file32 = StringValue();
   std::string file;
   for (char32_t c : file32) file += static_cast<char>(c);  // file names are plain ASCII
   std::filesystem::path path = scriptDir_ / file;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) fail("cannot open " + path.string() + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot open " + path.string());
+  if (!in) fail("cannot open " + path.string());
   Resource r;
   r.type = type;
   r.name = name;
   r.language = lang;
-  r.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    r.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    in.setstate(std::ios::badbit);
+  }
+  if (in.bad()) fail("cannot read " + path.string());
   out_.push_back(std::move(r));
 }
 

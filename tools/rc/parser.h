@@ -31,6 +31,22 @@ class Parser {
   std::u32string StringValue();  // one or more adjacent string literals
   Id NameOrNumber();
   [[noreturn]] void Fail(const std::string& what) const;
+  // Holds one more level of nesting (expressions, menus, blocks) while it
+  // lives; a script nested deeper than the limit fails at the place.
+  class Nest {
+   public:
+    explicit Nest(Parser& p);
+    ~Nest() { --p_.nesting_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    Parser& p_;
+  };
+  // Checked arithmetic of expressions: an overflow fails at the place.
+  long long Add(long long a, long long b) const;
+  long long Subtract(long long a, long long b) const;
+  long long Negate(long long a) const;
   std::uint16_t Language() const { return language_; }
   void OptionalStatements(std::uint16_t& language);  // LANGUAGE/CHARACTERISTICS/VERSION and memory flags
   std::filesystem::path ScriptDir() const { return scriptDir_; }
@@ -45,6 +61,7 @@ class Parser {
   const std::vector<Token>& tokens_;
   std::filesystem::path scriptDir_;
   std::size_t pos_ = 0;
+  int nesting_ = 0;
   std::uint16_t language_ = 0x0409;  // until a LANGUAGE statement says otherwise
   std::vector<Resource> out_;
   std::map<std::pair<std::uint16_t, std::uint16_t>, std::vector<std::u32string>> strings_;  // (lang, block)

@@ -61,6 +61,7 @@ void Value(Parser& p, Node& n) {
 }
 
 void Block(Parser& p, Node& n) {
+  Parser::Nest nest(p);
   n.key = p.StringValue();
   n.text = true;
   p.ExpectBegin();
@@ -134,7 +135,11 @@ Resource ParseVersionInfo(Parser& p, std::uint16_t& language) {
   }
   Resource r;
   r.type.number = kRtVersion;
-  Write(root, r.data);
+  try {
+    Write(root, r.data);
+  } catch (const Error& e) {
+    p.Fail(e.what());
+  }
   return r;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win32/testhooks/reset.h"
 
 #include "platform/win32/resources.h"
+#include "platform/win32/return_if_failed.h"
 #include "platform/win32/testhooks/display_hooks.h"
 #include "platform/win32/testhooks/gdi_hooks.h"
 #include "platform/win32/testhooks/locale_hooks.h"
@@ -38,5 +39,6 @@ void ResetAll() {
   ResetSystemMessages();
   ResetLocaleInfo();
   SetThreadUILanguage(0x0409);
+  SetFailureObserver(nullptr);
 }
 }  // namespace win32::testhooks
