@@ -111,6 +111,7 @@ bool EnvironmentPage::CanClose() {
       invalidFields = false;  // told in its own message
       WYK::OFormatStringStream message(LoadModuleString(kPressureTooLow));
       message << vapour;
+      message.NextArg();
       ShowMessageBox(GetHandle(), message.str().CStr(), LoadModuleString(200).CStr(), MB_OK | MB_ICONEXCLAMATION);
       return false;
     }

@@ -11,7 +11,6 @@ namespace Oxavent {
 
 namespace {
 enum : int { kTemplate = 540, kSetup = 541, kFlow = 542, kO2 = 543, kCO2 = 544, kTemperature = 545 };
-constexpr DWORD kRecordDataFlags = 0xC0001000;
 constexpr int kDisplayBlock = -2;
 constexpr LPARAM kUseConstant = -1;
 

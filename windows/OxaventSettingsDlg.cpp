@@ -92,8 +92,10 @@ void OxaventSettingsDlg::ShowPage(int tab) {
     ::GetWindowRect(tabs_.GetHandle(), &area);
     tabs_.AdjustRect(false, area);
     page_->ShowInRect(area);
-    // The page comes after the tab control in the tab order.
-    SetWindowPos(page_->GetHandle(), tabs_.GetHandle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The page lies over the tab control, just above it in the Z order, so
+    // that it gets the mouse and follows the tabs in the tab order.
+    HWND above = GetWindow(tabs_.GetHandle(), GW_HWNDPREV);
+    SetWindowPos(page_->GetHandle(), above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   previous.reset();
 }

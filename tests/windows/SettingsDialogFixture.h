@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "host/services/host_application.h"
+#include "tests/windows/TestHostApplication.h"
 #include "platform/win32/testhooks/input_hooks.h"
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/testhooks/responder.h"
@@ -17,15 +17,7 @@ namespace settingstest {
 
 using namespace win32::testhooks;
 
-// One host application for the whole run: the framework keeps the first one it finds.
-inline host::HostApplication& App() {
-  static host::HostApplication* app = [] {
-    auto* made = new host::HostApplication;
-    made->Register();
-    return made;
-  }();
-  return *app;
-}
+inline host::HostApplication& App() { return TestHostApplication(); }
 
 // A step of the idle script that acts once, for the settings dialog's loop
 // (a nested loop, such as the warning's, gets `nested` when given, else ends).
@@ -43,6 +35,7 @@ class SettingsTest : public doctest::DocTest {
     App();
   }
 
+ public:
   // The control of the shown page.
   HWND PageItem(Oxavent::OxaventSettingsDlg& dlg, int id) {
     return dlg.CurrentPage() ? GetDlgItem(dlg.CurrentPage()->GetHandle(), id) : nullptr;

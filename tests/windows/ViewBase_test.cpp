@@ -16,6 +16,7 @@
 #include "platform/win32/sysparams.h"
 #include "platform/win32/testhooks/screenshot_hooks.h"
 #include "platform/win32/user.h"
+#include "tests/windows/TestHostApplication.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ using Oxavent::kViewCommand1;
 
 // One host application for the whole run: the framework keeps the first one
 // it finds.
-host::HostApplication& App() {
-  static host::HostApplication* app = [] {
-    auto* made = new host::HostApplication;
-    made->Register();
-    return made;
-  }();
-  return *app;
-}
+host::HostApplication& App() { return TestHostApplication(); }
 
 class TestView : public Oxavent::ViewBase {
  public:
