@@ -1,5 +1,6 @@
 // The settings dialog run as a person meets it: what OK hands back, the close
 // actions, refusing pages, help topics, and Cancel.
+#include "engine/CalibrateDlg.h"
 #include "platform/host/NUXMessages.h"
 #include "platform/host/NUXViews.h"
 #include "tests/windows/SettingsDialogFixture.h"
@@ -282,6 +283,46 @@ TEST_F(DialogTest, SettingsCommandOpensTheGeneralPage) {
   EXPECT_EQ(commands->Execute(DocObjIdClass<0>::Get() | 1), S_OK);
   EXPECT_EQ(caption, L"Oxavent Settings");
   EXPECT_EQ(tab, 0);
+}
+
+// The calibration dialog's settings button opens the dialog at its Channels
+// tab over itself; a changed set-up is recalculated once it has closed.
+TEST_F(DialogTest, CalibrationSettingsButtonOpensTheChannelsTab) {
+  Settings().enabled = true;
+  const int eventsBefore = results.events;
+  Oxavent::CalibrateDlg calibration(nullptr, 100, Doc());
+  int tab = -1;
+  HWND owner = nullptr, calibrationWindow = nullptr;
+  int step = 0;
+  SetIdleScript([&](const IdleLoop& loop) {
+    auto* settings = dynamic_cast<OxaventSettingsDlg*>(OWL::TDialog::FromHandle(loop.window));
+    if (settings) {
+      if (step == 1) {
+        tab = settings->CurrentTab();
+        owner = GetWindow(loop.window, GW_OWNER);
+        Pick(PageItem(*settings, 541), Oxavent::Manual);
+        PressKey(VK_RETURN);
+        ++step;
+        return IdleResult::Acted;
+      }
+      return IdleResult::Finish;
+    }
+    switch (step++) {
+      case 0:
+        calibrationWindow = loop.window;
+        ClickAt(GetDlgItem(loop.window, 102), 5, 5);
+        return IdleResult::Acted;
+      case 2: PressKey(VK_ESCAPE); return IdleResult::Acted;
+      default: return IdleResult::Finish;
+    }
+  });
+  calibration.Execute();
+  SetIdleScript(nullptr);
+  EXPECT_EQ(tab, Oxavent::ChannelsTab);
+  EXPECT_EQ(owner, calibrationWindow);
+  EXPECT_EQ(Settings().channels.channelSetup, Oxavent::Manual);
+  EXPECT_FALSE(Settings().recalculationNeeded);
+  EXPECT_GT(results.events, eventsBefore);
 }
 
 }  // namespace
