@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/windows/TestHostApplication.h"
+#include "tests/windows/TestApplication.h"
 #include "platform/win32/testhooks/input_hooks.h"
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/testhooks/responder.h"
@@ -17,7 +17,7 @@ namespace settingstest {
 
 using namespace win32::testhooks;
 
-inline host::HostApplication& App() { return TestHostApplication(); }
+using windowstest::App;
 
 // A step of the idle script that acts once, for the settings dialog's loop
 // (a nested loop, such as the warning's, gets `nested` when given, else ends).

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "host/services/HostDocument.h"
-#include "host/services/host_application.h"
+#include "tests/windows/TestApplication.h"
 #include "platform/host/IWYKString.h"
 #include "platform/win32/sysparams.h"
 #include "tests/support/command_enabler.h"
 #include "platform/win32/testhooks/screenshot_hooks.h"
 #include "platform/win32/user.h"
-#include "tests/windows/TestHostApplication.h"
 
 namespace {
 
@@ -26,9 +25,7 @@ using Oxavent::kPrintCommand;
 using Oxavent::kPrintCommandMsg;
 using Oxavent::kViewCommand1;
 
-// One host application for the whole run: the framework keeps the first one
-// it finds.
-host::HostApplication& App() { return TestHostApplication(); }
+using windowstest::App;
 
 class TestView : public Oxavent::ViewBase {
  public:

@@ -1,10 +1,12 @@
 // One host application for the whole test program: the framework keeps the
-// first one it finds, so every test file uses this one.
+// first one it finds, so every test of the program sets up this one.
 #pragma once
 
 #include "host/services/host_application.h"
 
-inline host::HostApplication& TestHostApplication() {
+namespace windowstest {
+
+inline host::HostApplication& App() {
   static host::HostApplication* app = [] {
     auto* made = new host::HostApplication;
     made->Register();
@@ -12,3 +14,5 @@ inline host::HostApplication& TestHostApplication() {
   }();
   return *app;
 }
+
+}  // namespace windowstest
