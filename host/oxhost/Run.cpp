@@ -10,6 +10,7 @@
 #include "host/oxhost/ResultTable.h"
 #include "host/oxhost/Selection.h"
 #include "host/oxhost/Session.h"
+#include "host/oxhost/SettingsDialogDriver.h"
 #include "host/oxhost/ViewHost.h"
 #include "host/oxhost/WindowOutputs.h"
 #include "host/services/RecordingFile.h"
@@ -118,8 +119,10 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
 
   Session session(module, file);
   if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
-  if (o.settings.Any()) session.ApplySettings(o.settings);
+  if (o.settings.Any() && !o.dialog) session.ApplySettings(o.settings);
   session.CreateModuleDocument();
+  OutputFiles files;
+  if (o.dialog) ApplySettingsThroughDialog(session, o.settings, o.dialogPictures, files);
   // The windows go before the session: they hold the module's document.
   ViewHost views(session.ClassObjects(), session.ModuleDocument(), session.HostDocument(), o.windows.width,
                  o.windows.height);
@@ -137,13 +140,13 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   if (table.Rows() == 0 && boxes.Shown()) throw RunError("the module made no rows (its message is above)");
   PrintResultTable(out, table);
 
-  OutputFiles files;
   if (!o.csv.empty()) files.Add(o.csv, FormatCsv(table));
   if (!o.saveDocument.empty()) {
     files.Add(o.saveDocument, session.SaveHostDocument());
   }
   AddWindowOutputs(views, session.HostDocument(), o.windows, files);
   MakeWindowFolders(o.windows);
+  if (!o.dialogPictures.empty()) fs::create_directories(o.dialogPictures);
   files.Commit();
   return 0;
 }

@@ -72,6 +72,8 @@ class Session {
   IUnknown* ModuleDocument() const { return moduleDocument_.Get(); }
   // The id of host document event n (0 when the family has no class number).
   DWORD HostDocumentEvent(WORD n) { return ClassId(GUID_TarvikDocEvents, n); }
+  // The framework id n of a family (0 when the family has no class number).
+  DWORD FamilyId(const GUID& family, WORD n) { return ClassId(family, n); }
   // The host document's file content, after event 0x80050005 let the module
   // store its objects.
   std::string SaveHostDocument();
