@@ -11,7 +11,7 @@
 
 namespace oxhost {
 
-enum class Command { Help, Analyse, Sample };
+enum class Command { Help, Analyse, Sample, Calibrate };
 
 // Calculation settings given for the run; unset members keep what the host
 // document (or the module's defaults) holds.
@@ -37,6 +37,10 @@ struct SettingsOptions {
   std::optional<int> o2Channel;
   std::optional<int> co2Channel;
   std::optional<int> temperatureChannel;
+  // The two-gas calibration: whole seconds and gas concentrations in percent.
+  std::optional<int> firstGasFlushTime, firstGasSampleTime, gasSwitchWaitTime, secondGasFlushTime,
+      secondGasSampleTime;
+  std::optional<double> firstGasO2Percent, firstGasCO2Percent, secondGasO2Percent, secondGasCO2Percent;
 
   bool Any() const;
 };
@@ -56,6 +60,7 @@ struct Options {
   std::string openDocument;
   std::string saveDocument;
   std::string csv;
+  std::string writeRecording;  // calibrate: the recording with its comments and conversions
   SelectionOptions selection;
   int chunk = 100;  // samples per chunk while sampling
   SettingsOptions settings;

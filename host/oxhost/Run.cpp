@@ -32,7 +32,7 @@ void CheckOutputs(const Options& o) {
     const char* option;
     const std::string& path;
   };
-  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}};
+  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}, {"--write", o.writeRecording}};
   const Named inputs[] = {{"the recording", o.recording}, {"--open", o.openDocument}};
   for (const Named& out : outputs) {
     if (out.path.empty()) continue;
@@ -44,6 +44,8 @@ void CheckOutputs(const Options& o) {
   }
   if (!o.csv.empty() && !o.saveDocument.empty() && SameFile(o.csv, o.saveDocument))
     throw UsageError("--csv and --save name the same file");
+  if (!o.writeRecording.empty() && !o.saveDocument.empty() && SameFile(o.writeRecording, o.saveDocument))
+    throw UsageError("--write and --save name the same file");
 }
 
 // Channel numbers given on the command line must be channels of the recording.
@@ -112,6 +114,18 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
   if (o.settings.Any()) session.ApplySettings(o.settings);
   session.CreateModuleDocument();
+  if (o.command == Command::Calibrate) {
+    const CalibrationReport report = session.Calibrate();
+    PrintCalibrationReport(out, report, file.channels);
+    if (!report.succeeded) throw RunError("the calibration failed: " + Utf8(report.state));
+    OutputFiles files;
+    if (!o.saveDocument.empty()) files.Add(o.saveDocument, session.SaveHostDocument());
+    if (!o.writeRecording.empty())
+      files.Add(o.writeRecording,
+                host::FormatRecordingFile(CaptureRecording(session.HostDocument().GetRecordingObject(), file.channels)));
+    files.Commit();
+    return 0;
+  }
   const ResultTable table =
       o.command == Command::Analyse ? session.Analyse(selection) : session.Sample(o.chunk, o.selection.block);
   if (table.Rows() == 0 && boxes.Shown()) throw RunError("the module made no rows (its message is above)");
