@@ -59,6 +59,11 @@ void GridControl::SetupWindow() {
     followLatestWindow_->Create();
     followLatestWindow_->SetPressed(followLatest);
   }
+  // The bars as the layout so far wants them (a layout may have run before they existed).
+  ShowWindow(vBar_->GetHandle(), vBarShown_ ? SW_SHOW : SW_HIDE);
+  ShowWindow(hBar_->GetHandle(), hBarShown_ ? SW_SHOW : SW_HIDE);
+  if (followLatestWindow_ && followLatestWindow_->GetHandle())
+    ShowWindow(followLatestWindow_->GetHandle(), vBarShown_ ? SW_SHOW : SW_HIDE);
   UpdateVScrollRange();
 }
 

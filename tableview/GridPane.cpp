@@ -366,6 +366,7 @@ void GridPane::EvLButtonDown(int x, int y) {
     return;
   }
   grid_.Selection().Click(cell, CurrentModifierFlags());
+  SetCapture(GetHandle());  // a drag past the edges keeps reaching the pane
   if (CellFlags(cell) & (kCellChoice | kCellKeepChoiceText))
     BeginEdit(cell.row.Relative(), cell.column.Relative(), 0);
 }
@@ -383,6 +384,7 @@ void GridPane::EvLButtonDblClk(int x, int y) {
 }
 
 void GridPane::EvLButtonUp(int x, int y) {
+  if (GetCapture() == GetHandle()) ReleaseCapture();
   GridCell cell;
   if (!CellAt(x, y, &cell)) {
     grid_.Selection().ClearPressCell();  // a release outside the cells ends the gesture

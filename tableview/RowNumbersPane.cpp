@@ -51,9 +51,11 @@ void RowNumbersPane::EvLButtonDown(int y) {
   }
   grid_.Selection().Click(RowCell(RowAt(y)), CurrentModifierFlags());
   if (grid_.Pane().GetHandle()) SetFocus(grid_.Pane().GetHandle());
+  SetCapture(GetHandle());  // a drag past the top or bottom keeps reaching the labels
 }
 
 void RowNumbersPane::EvLButtonUp(int y) {
+  if (GetCapture() == GetHandle()) ReleaseCapture();
   const int n = grid_.Pane().RowCount();
   if (n == 0) {
     grid_.Selection().ClearPressCell();
@@ -101,8 +103,9 @@ void RowNumbersPane::DragTo(int, int y, bool extend) {
   const int lPrime = std::max(std::min(top + pane.VisibleRowCount(), n) - 1, tPrime);
   const int i = std::min(RowAt(y), n - 1);
   const std::int64_t h = pane.RowHeight();
-  if (h * tPrime - pane.ScrollY() >= y && i > 0) {
-    dragTarget_ = std::max(tPrime - 1, 0);
+  // One row per tick, while rows are hidden above.
+  if (h * tPrime - pane.ScrollY() >= y && tPrime > 0) {
+    dragTarget_ = tPrime - 1;
     autoScroll_ = true;
     SetTimer(GetHandle(), kAutoScrollTimer, kAutoScrollMs, nullptr);
   } else if (h * lPrime - pane.ScrollY() <= y && i < n) {

@@ -41,7 +41,7 @@ host::ComPtr<I> Query(IUnknown* object) {
 
 }  // namespace
 
-Session::Session(ModuleLibrary& module, const host::RecordingFile& file) : module_(module), file_(file) {
+Session::Session(ModuleLibrary& module, host::RecordingFile& file) : module_(module), file_(file) {
   CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<IHostRegisteredObjects>(),
                    reinterpret_cast<void**>(registered_.Out()));
   CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<INUXIdRegistry>(),
@@ -165,10 +165,9 @@ void Session::CreateModuleDocument() {
 
 void Session::AddBlock(int b) {
   host::Recording& recording = document_->GetRecordingObject();
-  const host::RecordingFileBlock& block = file_.blocks[std::size_t(b)];
+  host::RecordingFileBlock& block = file_.blocks[std::size_t(b)];
   const int at = recording.AddBlock(block.sampleInterval);
-  for (std::size_t c = 0; c < block.samples.size(); ++c)
-    recording.AppendSamples(at, int(c), block.samples[c].data(), block.samples[c].size());
+  for (std::size_t c = 0; c < block.samples.size(); ++c) recording.TakeSamples(at, int(c), std::move(block.samples[c]));
 }
 
 ResultTable Session::Analyse(const Selection& selection) {
@@ -202,20 +201,19 @@ ResultTable Session::Sample(int chunk, std::optional<int> block) {
   if (played < 0 || played >= int(file_.blocks.size()))
     throw SessionError("the recording has no block " + std::to_string(played + 1));
   for (int b = 0; b < played; ++b) AddBlock(b);
-  const host::RecordingFileBlock& source = file_.blocks[std::size_t(played)];
+  host::RecordingFileBlock& source = file_.blocks[std::size_t(played)];
+  const int length = source.Length();
   host::SamplingDriver driver(&document_->GetRecordingObject(), &document_->Sinks());
   driver.SetChunkSize(chunk);
   driver.SetSampleInterval(source.sampleInterval);
-  driver.SetSignal([&source](int channel, int position) {
-    return source.samples[std::size_t(channel)][std::size_t(position)];
-  });
-  driver.SetRunLength(source.Length());
+  driver.SetSamples(std::move(source.samples));
+  driver.SetRunLength(length);
   if (!driver.Start(0)) {
     const std::string why = Utf8(driver.RefusalText());
     throw SessionError("the module refused to start sampling" + (why.empty() ? std::string() : ":\n" + why));
   }
   while (driver.IsSampling()) {
-    if (source.Length() == 0) driver.Stop();
+    if (length == 0) driver.Stop();
     else driver.DeliverChunk();
   }
   return ReadResults();

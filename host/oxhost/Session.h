@@ -36,7 +36,9 @@ class SessionError : public std::runtime_error {
 class Session {
  public:
   // The framework must be reachable (the module's registration reaches it).
-  Session(ModuleLibrary& module, const host::RecordingFile& file);
+  // The samples of file's blocks move into the host's recording as the
+  // blocks are added.
+  Session(ModuleLibrary& module, host::RecordingFile& file);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   // Detaches the module's document and lets go of the host document.
@@ -80,7 +82,7 @@ class Session {
   void AddBlock(int block);
 
   ModuleLibrary& module_;
-  const host::RecordingFile& file_;
+  host::RecordingFile& file_;
   host::ComPtr<IHostRegisteredObjects> registered_;
   host::ComPtr<INUXIdRegistry> ids_;
   host::ComPtr<host::HostDocument> document_;

@@ -56,8 +56,46 @@ HRESULT Recording::SetChannelUnits(int block, int channel, std::wstring units) {
 HRESULT Recording::AppendSamples(int block, int channel, const float* values, std::size_t count) {
   ChannelData* d = Data(block, channel);
   if (!d || (count && !values)) return E_INVALIDARG;
+  if (d->staged) return E_UNEXPECTED;
   if (count > std::size_t(INT_MAX - 1) - d->samples.size()) return E_OUTOFMEMORY;
   d->samples.insert(d->samples.end(), values, values + count);
+  return S_OK;
+}
+
+HRESULT Recording::TakeSamples(int block, int channel, std::vector<float>&& values) {
+  ChannelData* d = Data(block, channel);
+  if (!d) return E_INVALIDARG;
+  if (d->staged) return E_UNEXPECTED;
+  if (!d->samples.empty()) return AppendSamples(block, channel, values.data(), values.size());
+  if (values.size() > std::size_t(INT_MAX - 1)) return E_OUTOFMEMORY;
+  d->samples = std::move(values);
+  return S_OK;
+}
+
+HRESULT Recording::StageSamples(int block, int channel, std::vector<float>&& values) {
+  ChannelData* d = Data(block, channel);
+  if (!d) return E_INVALIDARG;
+  if (d->staged) return E_UNEXPECTED;
+  const std::size_t count = values.size();
+  const HRESULT hr = TakeSamples(block, channel, std::move(values));
+  if (SUCCEEDED(hr)) d->staged = count;
+  return hr;
+}
+
+HRESULT Recording::ShowSamples(int block, int channel, std::size_t count) {
+  ChannelData* d = Data(block, channel);
+  if (!d) return E_INVALIDARG;
+  const std::size_t shown = std::min(count, d->staged);
+  d->staged -= shown;
+  return shown == count ? S_OK : S_FALSE;
+}
+
+HRESULT Recording::DropStagedSamples(int block) {
+  if (block < 0 || block >= BlockCount()) return E_INVALIDARG;
+  for (ChannelData& d : blocks_[std::size_t(block)].channels) {
+    d.samples.resize(d.samples.size() - d.staged);
+    d.staged = 0;
+  }
   return S_OK;
 }
 
@@ -73,7 +111,7 @@ HRESULT Recording::SetRecordingBlock(int block) {
 
 int Recording::ChannelLength(int block, int channel) const {
   const ChannelData* d = Data(block, channel);
-  return d ? int(d->samples.size()) : 0;
+  return d ? int(d->samples.size() - d->staged) : 0;
 }
 
 int Recording::BlockLength(int block) const {

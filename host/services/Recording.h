@@ -32,6 +32,18 @@ class Recording final : public IRecordData, public ITarvikRecording {
   HRESULT SetChannelUnits(int block, int channel, std::wstring units);
   HRESULT AppendSamples(int block, int channel, const float* values, std::size_t count);
   HRESULT AppendSamples(int block, int channel, std::initializer_list<float> values);
+  // Appends values without copying them when the channel holds no samples yet.
+  HRESULT TakeSamples(int block, int channel, std::vector<float>&& values);
+  // Staged samples are held after a channel's samples but not shown (not
+  // counted, read or enumerated) until ShowSamples shows the next `count` of
+  // them; so a block can be played as if recorded without copying it. While
+  // a channel has staged samples, AppendSamples and TakeSamples on it give
+  // E_UNEXPECTED.
+  HRESULT StageSamples(int block, int channel, std::vector<float>&& values);
+  // Shows up to count staged samples; S_FALSE when fewer were staged.
+  HRESULT ShowSamples(int block, int channel, std::size_t count);
+  // Drops the samples of the block that are staged and not shown.
+  HRESULT DropStagedSamples(int block);
   // The block being recorded (-1: none). GetCurrentBlock and block -2 name it;
   // with none they name the last block.
   HRESULT SetRecordingBlock(int block);
@@ -42,7 +54,8 @@ class Recording final : public IRecordData, public ITarvikRecording {
   int ChannelLength(int block, int channel) const;
   // The longest channel of the block.
   int BlockLength(int block) const;
-  // The samples of a channel in a block, or null.
+  // The samples of a channel in a block, or null; staged ones follow the
+  // first ChannelLength.
   const std::vector<float>* Samples(int block, int channel) const;
 
   // --- conversions, comments and recording control (RecordingControl.cpp) ---
@@ -136,6 +149,7 @@ class Recording final : public IRecordData, public ITarvikRecording {
  private:
   struct ChannelData {
     std::vector<float> samples;
+    std::size_t staged = 0;  // at the end of samples, not shown
     double interval = 0;
     std::optional<std::wstring> units;
   };
