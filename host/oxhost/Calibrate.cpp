@@ -191,6 +191,9 @@ host::RecordingFile CaptureRecording(const host::Recording& recording,
                                      const std::vector<host::RecordingFileChannel>& channels) {
   host::RecordingFile file;
   file.channels = channels;
+  for (int c = 0; c < recording.ChannelCount(); ++c)
+    if (const host::Recording::Conversion* line = recording.ChannelConversion(c))
+      file.conversions.push_back({c, line->slope, line->offset, line->outputUnits});
   for (int b = 0; b < recording.BlockCount(); ++b) {
     host::RecordingFileBlock block;
     double interval = 0;
