@@ -227,32 +227,8 @@ ResultTable Session::ReadResults() {
   if (child) child->GetRecordData(data.Out());
   if (!data) throw SessionError(module_.Path().string() + ": the module's document gives no result table");
   ResultTable table;
-  int columns = 0;
-  data->GetChannelCount(0, &columns);
-  for (int c = 0; c < columns; ++c) {
-    IWYKString* text = nullptr;
-    data->GetChannelName(kRecordDataFlags, c, &text);
-    std::wstring name = host::StringText(text);
-    if (text) text->Release();
-    if (name.empty()) continue;  // the row numbers
-    text = nullptr;
-    data->GetChannelUnits(kRecordDataFlags, 0, c, &text);
-    std::wstring units = host::StringText(text);
-    if (text) text->Release();
-    std::vector<float> values;
-    host::ComPtr<IEnumFloatEx> e;
-    if (SUCCEEDED(data->CreateEnumerator(kRecordDataFlags, c, RecordPosition{0, 0}, INT_MAX, 0, e.Out())) && e) {
-      float buffer[256];
-      for (;;) {
-        int got = 0;
-        if (FAILED(e->Next(256, buffer, &got)) || got <= 0) break;
-        values.insert(values.end(), buffer, buffer + got);
-      }
-    }
-    table.names.push_back(std::move(name));
-    table.units.push_back(std::move(units));
-    table.columns.push_back(std::move(values));
-  }
+  const HRESULT hr = ReadResultTable(data.Get(), &table);
+  if (FAILED(hr)) throw SessionError(module_.Path().string() + ": the module's result table cannot be read (" + Hex(hr) + ")");
   return table;
 }
 

@@ -262,6 +262,7 @@ HRESULT HostDocument::GetPrintService(IHostPrintService** service) {
 
 HRESULT HostDocument::GetSelection(RecordPosition* start, RecordPosition* end) {
   if (!start || !end) return E_POINTER;
+  if (FAILED(selectionFailure_)) return selectionFailure_;
   if (!hasSelection_) return S_FALSE;
   *start = selStart_;
   *end = selEnd_;

@@ -47,6 +47,8 @@ class HostDocument final : public ITarvikDocument,
   // What QueryCloseView leaves in canClose (VARIANT_TRUE unless told otherwise).
   void SetCloseVote(VARIANT_BOOL vote) { closeVote_ = vote; }
   void SetSelection(RecordPosition start, RecordPosition end);
+  // For tests: GetSelection answers hr and writes nothing (S_OK: as set).
+  void SetSelectionFailure(HRESULT hr) { selectionFailure_ = hr; }
   void ClearSelection() { hasSelection_ = false; }
   void SetChannelEnabled(int channel, bool enabled);
   void SetSamplerState(int state) { samplerState_ = state; }
@@ -129,6 +131,7 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE IsSampling(int* sampling) override;
 
  private:
+  HRESULT selectionFailure_ = S_OK;
   HostDocument();
   ~HostDocument();
   void OnSamplingState(bool sampling);

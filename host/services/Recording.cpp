@@ -167,6 +167,7 @@ HRESULT Recording::GetChannelName(DWORD, int channel, IWYKString** name) {
 
 HRESULT Recording::GetChannelCount(DWORD, int* count) {
   if (!count) return E_POINTER;
+  if (FAILED(failures_[int(Operation::ChannelCount)])) return failures_[int(Operation::ChannelCount)];
   *count = ChannelCount();
   return S_OK;
 }
@@ -214,8 +215,11 @@ HRESULT Recording::GetDataEnd(DWORD, RecordPosition* end) {
   return S_OK;
 }
 
+void Recording::SetFailure(Operation operation, HRESULT hr) { failures_[int(operation)] = hr; }
+
 HRESULT Recording::GetLastBlock(DWORD, int* block) {
   if (!block) return E_POINTER;
+  if (FAILED(failures_[int(Operation::LastBlock)])) return failures_[int(Operation::LastBlock)];
   *block = BlockCount() - 1;
   return blocks_.empty() ? S_FALSE : S_OK;
 }
@@ -232,6 +236,7 @@ HRESULT Recording::HasChannelData(DWORD, int block, int channel, SHORT* has) {
 HRESULT Recording::GetChannelUnits(DWORD, int block, int channel, IWYKString** units) {
   if (!units) return E_POINTER;
   *units = nullptr;
+  if (FAILED(failures_[int(Operation::ChannelUnits)])) return failures_[int(Operation::ChannelUnits)];
   // Before the first block is recorded, the units the channels are set up with.
   if (BlockCount() == 0 && (block == kLastRecordBlock || block == kRecordingBlock) && ValidChannel(channel)) {
     const Conversion* conversion = ChannelConversion(channel);
@@ -279,6 +284,7 @@ HRESULT Recording::CreateEnumerator(DWORD, int channel, RecordPosition start, in
                                     IEnumFloatEx** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
+  if (FAILED(failures_[int(Operation::Enumerator)])) return failures_[int(Operation::Enumerator)];
   int b = 0;
   if (FAILED(ResolveBlock(start.block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;
   if (start.offset < 0 || end < start.offset) return E_INVALIDARG;
@@ -337,12 +343,14 @@ HRESULT Recording::GetBlockItem(DWORD, int block, LONGLONG offset, int* item) {
 
 HRESULT Recording::GetCurrentBlock(int* block) {
   if (!block) return E_POINTER;
+  if (FAILED(failures_[int(Operation::CurrentBlock)])) return failures_[int(Operation::CurrentBlock)];
   *block = recordingBlock_ >= 0 ? recordingBlock_ : BlockCount() - 1;
   return *block >= 0 ? S_OK : S_FALSE;
 }
 
 HRESULT Recording::GetChannelSampleInterval(DWORD, int block, int channel, double* seconds) {
   if (!seconds) return E_POINTER;
+  if (FAILED(failures_[int(Operation::ChannelSampleInterval)])) return failures_[int(Operation::ChannelSampleInterval)];
   *seconds = 0;
   int b = 0;
   if (FAILED(ResolveBlock(block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;

@@ -47,6 +47,10 @@ class Recording final : public IRecordData, public ITarvikRecording {
   // The block being recorded (-1: none). GetCurrentBlock and block -2 name it;
   // with none they name the last block.
   HRESULT SetRecordingBlock(int block);
+  // For tests: the operation answers hr (a failure) and writes nothing, until
+  // set back to S_OK.
+  enum class Operation { LastBlock, CurrentBlock, ChannelSampleInterval, ChannelCount, ChannelUnits, Enumerator };
+  void SetFailure(Operation operation, HRESULT hr);
 
   int ChannelCount() const { return int(titles_.size()); }
   int BlockCount() const { return int(blocks_.size()); }
@@ -179,6 +183,7 @@ class Recording final : public IRecordData, public ITarvikRecording {
   std::vector<std::optional<Conversion>> conversions_;  // by channel
   std::vector<Comment> comments_;
   double nextRunInterval_ = 0;
+  HRESULT failures_[6] = {S_OK, S_OK, S_OK, S_OK, S_OK, S_OK};  // by Operation
 };
 
 }  // namespace host

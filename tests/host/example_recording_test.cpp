@@ -8,17 +8,11 @@
 
 #include "host/services/RecordingFile.h"
 #include "tests/host/Programs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Mean of samples [from, to) of a channel.
 double Mean(const std::vector<float>& v, int from, int to) {
@@ -37,16 +31,16 @@ TEST(ExampleRecording, GeneratorReproducesTheShippedFiles) {
   for (const Shipped& e : {Shipped{"example.oxr", {}}, Shipped{"calibration.oxr", {"--calibration"}}}) {
     const fs::path shipped = hosttest::SourcePath(std::string("host/examples/") + e.file);
     ASSERT_TRUE(fs::exists(shipped)) << shipped;
-    const fs::path made = fs::temp_directory_path() / ("example-" + std::to_string(::getpid()) + ".oxr");
+    const oxtest::TempFolder folder;
+    const fs::path made = folder / e.file;
     std::vector<std::string> args = e.options;
     args.push_back(made.string());
     const auto r = hosttest::RunProgram("make_example", args);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::string text = ReadAll(made);
-    fs::remove(made);
-    EXPECT_EQ(text, ReadAll(shipped)) << "run make_example " << (e.options.empty() ? "" : "--calibration ")
-                                      << "host/examples/" << e.file << " and commit the result";
+    EXPECT_EQ(oxtest::ReadFile(made), oxtest::ReadFile(shipped))
+        << "run make_example " << (e.options.empty() ? "" : "--calibration ") << "host/examples/" << e.file
+        << " and commit the result";
   }
   EXPECT_EQ(hosttest::RunProgram("make_example", {}).status, 2);
   EXPECT_EQ(hosttest::RunProgram("make_example", {"--calibrate", "x"}).status, 2);

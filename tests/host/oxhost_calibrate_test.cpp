@@ -2,8 +2,6 @@
 // lines it finds, the recording it writes and the document it saves.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,26 +10,14 @@
 
 #include "host/services/RecordingFile.h"
 #include "tests/host/Programs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct CalibrateFixture : ::testing::Test {
-  CalibrateFixture() {
-    dir = fs::temp_directory_path() / ("oxhost-cal-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~CalibrateFixture() override { fs::remove_all(dir); }
-
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const fs::path& p) { return oxtest::ReadFile(p); }
   // The slope and offset printed for a channel.
   static bool Line(const std::string& out, int channel, double& slope, double& offset) {
     const std::regex line("channel " + std::to_string(channel) + " [^\n]*\\(slope ([-0-9.e]+), offset ([-0-9.e]+)\\)");
@@ -56,7 +42,8 @@ struct CalibrateFixture : ::testing::Test {
     return rows;
   }
 
-  fs::path dir;
+  oxtest::TempFolder folder;
+  const fs::path dir = folder.Path();
   const std::string example = hosttest::SourcePath("host/examples/calibration.oxr").string();
   const std::string percentExample = hosttest::SourcePath("host/examples/example.oxr").string();
   const std::vector<std::string> channels = {"--enable",         "--channels",    "manual", "--flow-channel", "1",

@@ -13,6 +13,7 @@
 
 #include "host/services/HostString.h"
 #include "host/services/RecordingFile.h"
+#include "tests/support/temp_folder.h"
 
 using host::ComPtr;
 using host::ParseRecordingFile;
@@ -23,29 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the temporary folder, removed afterwards.
-struct TempFolder {
-  TempFolder() {
-    path = fs::temp_directory_path() / ("oxrec-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using oxtest::TempFolder;
 
 // Every part of the format once: a byte-order mark, CR LF endings, remarks,
 // blank lines, escapes, a non-ASCII unit, two blocks, comments with and
@@ -282,7 +261,7 @@ TEST(RecordingFile, WrittenFileReadsBackToTheBit) {
   }
   f.comments.push_back({1, 35000, 2, L"half way"});
   TempFolder dir;
-  const fs::path path = dir.path / "long.oxr";
+  const fs::path path = dir.Path() / "long.oxr";
   host::WriteRecordingFile(path, f);
   ASSERT_GT(fs::file_size(path), std::uintmax_t(4) << 20);
   ExpectSameContent(host::ReadRecordingFile(path), f);
@@ -369,7 +348,7 @@ TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
       {head + "block 0.1 2147483647\n1 2\nblock 1 0\n", 6, "block 1 declares 2147483647 samples but holds 1"},
   };
   TempFolder dir;
-  const fs::path file = dir.path / "bad.oxr";
+  const fs::path file = dir.Path() / "bad.oxr";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     // Whole, in pieces that cut every line, and read from a file.
@@ -378,7 +357,7 @@ TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
         [&] { return ParseInPieces(c.text, "bad.oxr", 1); },
         [&] { return ParseInPieces(c.text, "bad.oxr", 7); },
         [&] {
-          WriteAll(file, c.text);
+          oxtest::WriteFile(file, c.text);
           return host::ReadRecordingFile(file);
         },
     };
@@ -401,7 +380,7 @@ TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
 
 TEST(RecordingFile, FilesThatCannotBeReadAreNamed) {
   TempFolder dir;
-  const fs::path missing = dir.path / "missing.oxr";
+  const fs::path missing = dir.Path() / "missing.oxr";
   try {
     host::ReadRecordingFile(missing);
     ADD_FAILURE() << "no error";
@@ -409,10 +388,10 @@ TEST(RecordingFile, FilesThatCannotBeReadAreNamed) {
     EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot open: No such file or directory");
   }
   try {
-    host::ReadRecordingFile(dir.path);
+    host::ReadRecordingFile(dir.Path());
     ADD_FAILURE() << "no error";
   } catch (const RecordingFileError& e) {
-    EXPECT_EQ(std::string(e.what()), dir.path.string() + ": is a folder, not a file");
+    EXPECT_EQ(std::string(e.what()), dir.Path().string() + ": is a folder, not a file");
   }
   // Opens, but its first bytes cannot be read.
   try {
@@ -422,8 +401,8 @@ TEST(RecordingFile, FilesThatCannotBeReadAreNamed) {
     EXPECT_EQ(std::string(e.what()), "/proc/self/mem: cannot read");
   }
 
-  const fs::path good = dir.path / "good.oxr";
-  WriteAll(good, kGood);
+  const fs::path good = dir.Path() / "good.oxr";
+  oxtest::WriteFile(good, kGood);
   EXPECT_EQ(host::ReadRecordingFile(good).blocks.size(), 3u);
 }
 
@@ -431,8 +410,8 @@ TEST(RecordingFile, FilesThatCannotBeReadAreNamed) {
 // what was at the path as it was and no partial file behind.
 TEST(RecordingFile, FailedWriteLeavesTheOldFile) {
   TempFolder dir;
-  const fs::path path = dir.path / "kept.oxr";
-  WriteAll(path, "old content");
+  const fs::path path = dir.Path() / "kept.oxr";
+  oxtest::WriteFile(path, "old content");
   RecordingFile good = ParseRecordingFile(kGood, "good.oxr");
 
   struct Case {
@@ -458,18 +437,18 @@ TEST(RecordingFile, FailedWriteLeavesTheOldFile) {
     RecordingFile bad = good;
     c.spoil(bad);
     EXPECT_THROW(host::WriteRecordingFile(path, bad), std::invalid_argument);
-    EXPECT_EQ(ReadAll(path), "old content");
+    EXPECT_EQ(oxtest::ReadFile(path), "old content");
   }
-  EXPECT_THROW(host::WriteRecordingFile(dir.path / "no-such-folder" / "x.oxr", good), std::runtime_error);
+  EXPECT_THROW(host::WriteRecordingFile(dir.Path() / "no-such-folder" / "x.oxr", good), std::runtime_error);
 
   host::WriteRecordingFile(path, good);
-  EXPECT_EQ(ReadAll(path), host::FormatRecordingFile(good));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+  EXPECT_EQ(oxtest::ReadFile(path), host::FormatRecordingFile(good));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 // The example in host/README.md is a recording file as it says.
 TEST(RecordingFile, DescribedExampleReads) {
-  const std::string readme = ReadAll(fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/README.md");
+  const std::string readme = oxtest::ReadFile(fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/README.md");
   const std::size_t section = readme.find("## Recording files");
   ASSERT_NE(section, std::string::npos);
   const std::size_t start = readme.find("```\n", section);
