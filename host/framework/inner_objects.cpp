@@ -136,6 +136,11 @@ class InnerDocument final : public InnerObject,
     *services = nullptr;
     return parent_ ? parent_->GetHostServices(services) : S_OK;
   }
+  HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) override {
+    if (!owner) return E_POINTER;
+    *owner = nullptr;
+    return parent_ ? parent_->GetMessageOwner(owner) : S_FALSE;
+  }
 
  protected:
   void* FindInterface(REFIID riid) override {

@@ -76,10 +76,8 @@ std::string Number(double v, const char* format) {
 CalibrationReport Session::Calibrate() {
   if (file_.blocks.empty()) throw SessionError("the recording has no block to play");
   const int played = int(file_.blocks.size()) - 1;
-  for (int b = 0; b < played; ++b) AddBlock(b);
+  for (int b = 0; b < played; ++b) AddBlock(b);  // with their comments
   host::Recording& recording = document_->GetRecordingObject();
-  for (const host::RecordingFileComment& c : file_.comments)
-    if (c.block < played) recording.AddComment(c.block, c.position, c.channel, c.text);
 
   const host::RecordingFileBlock& source = file_.blocks[std::size_t(played)];
   host::HostDocument::LiveSource live;

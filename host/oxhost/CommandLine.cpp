@@ -71,6 +71,15 @@ const char kUsage[] =
     "  --second-gas-o2-percent P, --second-gas-co2-percent P\n"
     "                           the two gases, in percent\n"
     "\n"
+    "Windows of the module (after the run; for sample, before sampling starts):\n"
+    "  --show all|NAME[,NAME]   opens the windows: Log, Vol_VO2, Vol_VCO2, VCO2_VO2, RER_Time,\n"
+    "                           REE_Time, VO2_Time, VCO2_Time or Vol_Time (any case)\n"
+    "  --window-size WxH        the size of each window (default 800x600)\n"
+    "  --png DIR                writes a picture of every open window as DIR/TITLE.png\n"
+    "  --copy DIR               runs each open window's Copy and writes what it copied to DIR\n"
+    "                           (TITLE.svg for a picture, TITLE.txt for text)\n"
+    "  --print DIR              runs each open window's Print and writes what it printed as DIR/TITLE.pdf\n"
+    "\n"
     "Options take their value as the next argument or after '=' (--pressure=745).\n"
     "Exit status: 0 success, 1 a failed run, 2 a wrong command line.\n";
 
@@ -121,6 +130,11 @@ int ParseWord(const std::string& option, const std::string& text, const std::vec
   throw UsageError(option + " needs " + list + ", not " + Quoted(text));
 }
 
+std::string Folder(const std::string& option, const std::string& text) {
+  if (text.empty()) throw UsageError(option + " needs a folder");
+  return text;
+}
+
 struct OptionRule {
   bool takesValue;
   std::function<void(Options&, const std::string& name, const std::string& value)> apply;
@@ -135,6 +149,11 @@ const std::map<std::string, OptionRule>& OptionRules() {
       {"--save", {true, [](O& o, S, S v) { o.saveDocument = v; }}},
       {"--csv", {true, [](O& o, S, S v) { o.csv = v; }}},
       {"--write", {true, [](O& o, S, S v) { o.writeRecording = v; }}},
+      {"--show", {true, [](O& o, S n, S v) { ParseShow(o.windows, n, v); }}},
+      {"--window-size", {true, [](O& o, S n, S v) { ParseWindowSize(o.windows, n, v); }}},
+      {"--png", {true, [](O& o, S n, S v) { o.windows.png = Folder(n, v); }}},
+      {"--copy", {true, [](O& o, S n, S v) { o.windows.copy = Folder(n, v); }}},
+      {"--print", {true, [](O& o, S n, S v) { o.windows.print = Folder(n, v); }}},
       {"--block", {true, [](O& o, S n, S v) { o.selection.block = ParseCount(n, v, 1) - 1; }}},
       {"--from", {true, [](O& o, S n, S v) { o.selection.from = ParseNumber(n, v); }}},
       {"--to", {true, [](O& o, S n, S v) { o.selection.to = ParseNumber(n, v); }}},
@@ -287,6 +306,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     if (selection) throw UsageError("the selection options apply to analyse; calibrate plays the whole recording");
     if (chunk) throw UsageError("--chunk applies to sample");
     if (csv) throw UsageError("--csv applies to analyse and sample; calibrate makes no result table");
+    if (o.windows.Any()) throw UsageError("the window options apply to analyse and sample");
   } else if (write) {
     throw UsageError("--write applies to calibrate");
   }

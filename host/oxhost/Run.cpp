@@ -10,6 +10,8 @@
 #include "host/oxhost/ResultTable.h"
 #include "host/oxhost/Selection.h"
 #include "host/oxhost/Session.h"
+#include "host/oxhost/ViewHost.h"
+#include "host/oxhost/WindowOutputs.h"
 #include "host/services/RecordingFile.h"
 #include "host/services/host_application.h"
 #include "platform/win32/testhooks/responder.h"
@@ -46,6 +48,12 @@ void CheckOutputs(const Options& o) {
     throw UsageError("--csv and --save name the same file");
   if (!o.writeRecording.empty() && !o.saveDocument.empty() && SameFile(o.writeRecording, o.saveDocument))
     throw UsageError("--write and --save name the same file");
+  for (const Named& folder : {Named{"--png", o.windows.png}, Named{"--copy", o.windows.copy},
+                              Named{"--print", o.windows.print}}) {
+    std::error_code ec;
+    if (!folder.path.empty() && fs::exists(folder.path, ec) && !fs::is_directory(folder.path, ec))
+      throw UsageError(std::string(folder.option) + " " + folder.path + " is not a folder");
+  }
 }
 
 // Channel numbers given on the command line must be channels of the recording.
@@ -126,8 +134,20 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     files.Commit();
     return 0;
   }
-  const ResultTable table =
-      o.command == Command::Analyse ? session.Analyse(selection) : session.Sample(o.chunk, o.selection.block);
+  // The windows go before the session: they hold the module's document.
+  ViewHost views(session.ClassObjects(), session.ModuleDocument(), session.HostDocument(), o.windows.width,
+                 o.windows.height);
+  ResultTable table;
+  if (o.command == Command::Analyse) {
+    table = session.Analyse(selection);
+    if (o.windows.Any()) ShowWindows(session, o.windows);
+  } else {
+    // Open before sampling starts, the windows follow the table as it grows.
+    table = session.Sample(o.chunk, o.selection.block, [&] {
+      if (o.windows.Any()) ShowWindows(session, o.windows);
+    });
+    views.NotifyViews(session.HostDocumentEvent(0));
+  }
   if (table.Rows() == 0 && boxes.Shown()) throw RunError("the module made no rows (its message is above)");
   PrintResultTable(out, table);
 
@@ -136,6 +156,8 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.saveDocument.empty()) {
     files.Add(o.saveDocument, session.SaveHostDocument());
   }
+  AddWindowOutputs(views, session.HostDocument(), o.windows, files);
+  MakeWindowFolders(o.windows);
   files.Commit();
   return 0;
 }

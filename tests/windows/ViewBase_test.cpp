@@ -118,6 +118,10 @@ class CountingDocument final : public IDocument, public IHostServices, public IH
     ++refs;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) override {
+    *owner = nullptr;
+    return S_FALSE;
+  }
   HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString*, IWYKString*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetPrintService(IHostPrintService** service) override {
     *service = this;
