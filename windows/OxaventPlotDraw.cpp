@@ -125,7 +125,6 @@ OxaventPlotPrintout* OxaventPlotView::MakePrintout() {
   auto* printout = new (std::nothrow) OxaventPlotPrintout(documentObject.Get(), this, title);
   if (!printout) return nullptr;
   printout->AddRef();
-  printouts.push_back(printout);
   return printout;
 }
 

@@ -6,7 +6,9 @@
 namespace Oxavent {
 
 OxaventPlotPrintout::OxaventPlotPrintout(IUnknown* owner, OxaventPlotView* view, const WYK::String& name)
-    : NUXSinglePagePrintout(owner, name, kPlotPrintoutKind, WYK::Bitset()), view_(view) {}
+    : NUXSinglePagePrintout(owner, name, kPlotPrintoutKind, WYK::Bitset()), view_(view) {
+  if (view_) view_->RememberPrintout(this);
+}
 
 OxaventPlotPrintout::~OxaventPlotPrintout() {
   if (view_) view_->ForgetPrintout(this);

@@ -95,7 +95,10 @@ class OxaventPlotView : public ViewBase {
   const GUILib::CWindowlessReadOut& XReadOut() const { return xReadOut; }
   const GUILib::CWindowlessReadOut& YReadOut() const { return yReadOut; }
   ITabulatedData* Table() const { return table.Get(); }
-  // The printouts made by this view that are still alive learn of its end.
+  TabulatedObserver* TableObserver() const { return tableObserver.Get(); }
+  // A printout of this view tells it when it is made and when it goes; the
+  // ones alive when the view goes learn of its end.
+  void RememberPrintout(OxaventPlotPrintout* printout) { printouts.push_back(printout); }
   void ForgetPrintout(OxaventPlotPrintout* printout);
 
  private:

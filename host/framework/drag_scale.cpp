@@ -249,17 +249,18 @@ class DragScale final : public IScale, public IDragScale, public IScaleStyle, pu
     }
   }
 
+  // Registered again whenever it is missing (the window registry may have been reset).
   static void RegisterOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-      wc.lpfnWndProc = &DragScale::WindowProc;
-      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      wc.lpszClassName = kScaleClass;
-      RegisterClassExW(&wc);
-    });
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    if (GetClassInfoExW(nullptr, kScaleClass, &info)) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &DragScale::WindowProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kScaleClass;
+    RegisterClassExW(&wc);
   }
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

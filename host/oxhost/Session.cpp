@@ -243,11 +243,24 @@ ResultTable Session::Sample(int chunk, std::optional<int> block, const std::func
     const std::string why = Utf8(driver.RefusalText());
     throw SessionError("the module refused to start sampling" + (why.empty() ? std::string() : ":\n" + why));
   }
-  // The comments of the played block, as the person sampling writes them.
-  if (document_->GetRecordingObject().BlockCount() > live) AddComments(played, live);
+  // The comments of the played block go in as sampling reaches them, as the
+  // person sampling writes them.
+  host::Recording& recording = document_->GetRecordingObject();
+  std::size_t nextComment = 0;
+  auto addReached = [&] {
+    if (recording.BlockCount() <= live) return;
+    for (; nextComment < file_.comments.size(); ++nextComment) {
+      const host::RecordingFileComment& c = file_.comments[nextComment];
+      if (c.block != played) continue;
+      if (c.position > recording.BlockLength(live)) break;
+      recording.AddComment(live, c.position, c.channel, c.text);
+    }
+  };
+  addReached();
   while (driver.IsSampling()) {
     if (length == 0) driver.Stop();
     else driver.DeliverChunk();
+    addReached();
   }
   return ReadResults();
 }
