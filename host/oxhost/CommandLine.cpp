@@ -62,6 +62,9 @@ const char kUsage[] =
     "  --o2-channel N           the %O2 channel\n"
     "  --co2-channel N          the %CO2 channel\n"
     "  --temperature-channel N  the gas temperature channel, or none\n"
+    "  --dialog                 applies these through the module's settings dialog, as a user would:\n"
+    "                           each value typed into its page's field, OK pressed\n"
+    "  --dialog-png DIR         the same, writing each page as DIR/TAB.png as it looks after typing\n"
     "\n"
     "Calibration settings (kept in the host document too):\n"
     "  --first-gas-flush-time S, --first-gas-sample-time S, --gas-switch-wait-time S,\n"
@@ -152,6 +155,13 @@ const std::map<std::string, OptionRule>& OptionRules() {
       {"--show", {true, [](O& o, S n, S v) { ParseShow(o.windows, n, v); }}},
       {"--window-size", {true, [](O& o, S n, S v) { ParseWindowSize(o.windows, n, v); }}},
       {"--png", {true, [](O& o, S n, S v) { o.windows.png = Folder(n, v); }}},
+      {"--dialog", {false, [](O& o, S, S) { o.dialog = true; }}},
+      {"--dialog-png",
+       {true,
+        [](O& o, S n, S v) {
+          o.dialog = true;
+          o.dialogPictures = Folder(n, v);
+        }}},
       {"--copy", {true, [](O& o, S n, S v) { o.windows.copy = Folder(n, v); }}},
       {"--print", {true, [](O& o, S n, S v) { o.windows.print = Folder(n, v); }}},
       {"--block", {true, [](O& o, S n, S v) { o.selection.block = ParseCount(n, v, 1) - 1; }}},

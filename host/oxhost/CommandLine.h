@@ -67,6 +67,10 @@ struct Options {
   int chunk = 100;  // samples per chunk while sampling
   SettingsOptions settings;
   WindowOptions windows;
+  // The settings options go through the module's settings dialog; with a
+  // folder, each page is written there as a picture.
+  bool dialog = false;
+  std::string dialogPictures;
 };
 
 // A command line that cannot be run; what() says why, naming the option.

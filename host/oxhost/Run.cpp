@@ -10,6 +10,7 @@
 #include "host/oxhost/ResultTable.h"
 #include "host/oxhost/Selection.h"
 #include "host/oxhost/Session.h"
+#include "host/oxhost/SettingsDialogDriver.h"
 #include "host/oxhost/ViewHost.h"
 #include "host/oxhost/WindowOutputs.h"
 #include "host/services/RecordingFile.h"
@@ -120,17 +121,19 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
 
   Session session(module, file);
   if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
-  if (o.settings.Any()) session.ApplySettings(o.settings);
+  if (o.settings.Any() && !o.dialog) session.ApplySettings(o.settings);
   session.CreateModuleDocument();
+  OutputFiles files;
+  if (o.dialog) ApplySettingsThroughDialog(session, o.settings, o.dialogPictures, files);
   if (o.command == Command::Calibrate) {
     const CalibrationReport report = session.Calibrate();
     PrintCalibrationReport(out, report, file.channels);
     if (!report.succeeded) throw RunError("the calibration failed: " + Utf8(report.state));
-    OutputFiles files;
     if (!o.saveDocument.empty()) files.Add(o.saveDocument, session.SaveHostDocument());
     if (!o.writeRecording.empty())
       files.Add(o.writeRecording,
                 host::FormatRecordingFile(CaptureRecording(session.HostDocument().GetRecordingObject(), file.channels)));
+    if (!o.dialogPictures.empty()) fs::create_directories(o.dialogPictures);
     files.Commit();
     return 0;
   }
@@ -151,13 +154,13 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   if (table.Rows() == 0 && boxes.Shown()) throw RunError("the module made no rows (its message is above)");
   PrintResultTable(out, table);
 
-  OutputFiles files;
   if (!o.csv.empty()) files.Add(o.csv, FormatCsv(table));
   if (!o.saveDocument.empty()) {
     files.Add(o.saveDocument, session.SaveHostDocument());
   }
   AddWindowOutputs(views, session.HostDocument(), o.windows, files);
   MakeWindowFolders(o.windows);
+  if (!o.dialogPictures.empty()) fs::create_directories(o.dialogPictures);
   files.Commit();
   return 0;
 }

@@ -73,6 +73,8 @@ class Session {
   IUnknown* ModuleDocument() const { return moduleDocument_.Get(); }
   // The id of host document event n (0 when the family has no class number).
   DWORD HostDocumentEvent(WORD n) { return ClassId(GUID_TarvikDocEvents, n); }
+  // The framework id n of a family (0 when the family has no class number).
+  DWORD FamilyId(const GUID& family, WORD n) { return ClassId(family, n); }
   // Runs the module's Run Calibration command as a user would, the last block
   // playing as the host's recording (the blocks before it as recorded
   // already): presses Start, lets the clock run as the recording plays, and
