@@ -77,9 +77,18 @@ void Bitsets(const std::wstring& text, std::uint8_t pick) {
     FUZZ_CHECK(set.Test(0) && set.Test(kMaxBits - 1));
     return;
   }
-  std::vector<bool> want(kMaxBits, false);
-  for (std::uint32_t bit : ExpectedBits(text, separator)) want[bit] = true;
-  for (std::uint32_t bit = 0; bit < kMaxBits; ++bit) FUZZ_CHECK(set.Test(bit) == want[bit]);
+  // Word by word: what the set stores, then its fill.
+  std::vector<DWORD> want(kMaxBits / 32, 0);
+  for (std::uint32_t bit : ExpectedBits(text, separator)) want[bit / 32] |= DWORD(1) << (bit % 32);
+  int count = 0;
+  std::vector<DWORD> words;
+  DWORD fill = 0;
+  if (IWYKBitset* rep = set.Rep()) {
+    FUZZ_CHECK(SUCCEEDED(rep->GetWordCount(&count)) && count >= 0 && std::uint32_t(count) <= kMaxBits / 32);
+    words.resize(std::size_t(count) + 1);
+    FUZZ_CHECK(SUCCEEDED(rep->GetWords(count, words.data(), &fill)));
+  }
+  for (std::size_t w = 0; w < want.size(); ++w) FUZZ_CHECK((w < std::size_t(count) ? words[w] : fill) == want[w]);
 }
 
 void Messages(const std::wstring& format, std::uint8_t pick) {
