@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
+#include <cwctype>
 
 #include "controls/OSInfo.h"
 #include "foundation/MonitorDpi.h"
@@ -85,10 +87,14 @@ CBalloonHelp::~CBalloonHelp() {
 }
 
 void CBalloonHelp::OnFinalMessage(HWND) {
+  if (windowEnded_) *windowEnded_ = true;
   if (options_ & DeleteThisOnClose) delete this;
 }
 
-bool CBalloonHelp::Themed() const { return OSSupportsThemes() && IsAppThemed(); }
+// Version 6.0 or later: 5.1 draws visual styles but not the balloon parts.
+bool CBalloonHelp::Themed() const {
+  return OSSupportsThemes() && GetOSInfo().version.dwMajorVersion > 5 && IsAppThemed();
+}
 COLORREF CBalloonHelp::TextColor() const { return GetSysColor(COLOR_INFOTEXT); }
 COLORREF CBalloonHelp::BackColor() const { return GetSysColor(COLOR_INFOBK); }
 
@@ -118,7 +124,18 @@ bool CBalloonHelp::Create(HWND owner, LPCWSTR title, LPCWSTR content, const POIN
   } else {
     DWORD ex = WS_EX_TOOLWINDOW | ((options & ShowTopmost) ? WS_EX_TOPMOST : 0);
     RECT empty{0, 0, 0, 0};
-    if (!CWindowImpl::Create(owner, &empty, title ? title : L"", WS_POPUP, ex)) return false;
+    bool windowEnded = false;
+    windowEnded_ = &windowEnded;
+    if (!CWindowImpl::Create(owner, &empty, title ? title : L"", WS_POPUP, ex)) {
+      // A window that was made and destroyed has deleted a self-deleting
+      // object through its final message already.
+      const bool selfDeleting = (options & DeleteThisOnClose) != 0;
+      if (windowEnded && selfDeleting) return false;
+      windowEnded_ = nullptr;
+      if (selfDeleting) delete this;
+      return false;
+    }
+    windowEnded_ = nullptr;
   }
   try {
     tooltipTheme_.Close();
@@ -152,19 +169,38 @@ SIZE CBalloonHelp::CloseSize() {
   return closeSize_;
 }
 
+SIZE CBalloonHelp::IconSize() const {
+  int iw = 0, ih = 0;
+  if (icon_) ImageList_GetIconSize(icon_, &iw, &ih);
+  return SIZE{iw, ih};
+}
+
+RECT CBalloonHelp::TitleArea(const RECT& client) const {
+  RECT area = client;
+  if (icon_) {
+    const int iw = IconSize().cx;
+    if (layout_ & IconRight) area.right -= iw + margin_;
+    else if (layout_ & IconLeft) area.left += iw + margin_;
+  }
+  return area;
+}
+
+RECT CBalloonHelp::CloseRectIn(const RECT& client) const {
+  const RECT area = TitleArea(client);
+  const int left = (layout_ & CloseRight) ? area.right - closeSize_.cx : area.left;
+  return RECT{left, client.top, left + closeSize_.cx, client.top + closeSize_.cy};
+}
+
 SIZE CBalloonHelp::Header(HDC dc, const RECT* client, bool draw) {
   SIZE size{0, 0};
   RECT area = client ? *client : RECT{0, 0, 0, 0};
+  const LONG areaWidth = area.right - area.left;
   if (icon_) {
-    int iw = 0, ih = 0;
-    ImageList_GetIconSize(icon_, &iw, &ih);
+    const SIZE icon = IconSize();
+    const int iw = icon.cx, ih = icon.cy;
     int x = area.left;
-    if (layout_ & IconRight) {
-      x = area.right - iw;
-      area.right -= iw + margin_;
-    } else if (layout_ & IconLeft) {
-      area.left += iw + margin_;
-    }
+    if (layout_ & IconRight) x = area.right - iw;
+    area = TitleArea(area);
     if (draw) {
       ULONGLONG dpi = GetMonitorDpi(m_hWnd);
       int y = area.top + static_cast<int>(2 * static_cast<double>(dpi >> 32) / 96);
@@ -178,12 +214,12 @@ SIZE CBalloonHelp::Header(HDC dc, const RECT* client, bool draw) {
     SIZE cs = CloseSize();
     size.cx += cs.cx;
     size.cy = std::max(size.cy, cs.cy);
+    if (draw) DrawClose(dc, closeState_ ? closeState_ : DFCS_FLAT);
     if (layout_ & CloseLeft) {
       area.left += margin_ + cs.cx;
     } else if (layout_ & CloseRight) {
       area.right -= margin_ + cs.cx;
     }
-    if (draw) DrawClose(dc, closeState_ ? closeState_ : DFCS_FLAT);
   }
   wchar_t title[255] = {};
   int len = m_hWnd ? ::GetWindowTextW(m_hWnd, title, 255) : 0;
@@ -197,6 +233,10 @@ SIZE CBalloonHelp::Header(HDC dc, const RECT* client, bool draw) {
     DrawTextW(dc, title, len, &r, flags | DT_CALCRECT);
     size.cx += r.right - r.left;
     size.cy = std::max(size.cy, r.bottom - r.top);
+    // At least what the title takes where it is drawn, with every margin the
+    // icon and the close button leave beside it.
+    const LONG besideTitle = areaWidth - (area.right - area.left);
+    size.cx = std::max(size.cx, besideTitle + (r.right - r.left));
     if (draw) {
       bool done = false;
       if (Themed()) {
@@ -432,15 +472,11 @@ RECT CBalloonHelp::ClientInWindow() const {
 RECT CBalloonHelp::CloseRect() const {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  return RECT{client.right - closeSize_.cx, client.top, client.right, client.top + closeSize_.cy};
+  return CloseRectIn(client);
 }
 
 void CBalloonHelp::DrawClose(HDC dc, UINT state) {
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  RECT r;
-  if (layout_ & CloseRight) r = CloseRect();
-  else r = RECT{client.left, client.top, client.left + closeSize_.cx, client.top + closeSize_.cy};
+  RECT r = CloseRect();
   if (Themed()) {
     try {
       int themeState = (state & kClosePressed) ? TTCS_PRESSED : (state & DFCS_HOT) ? TTCS_HOT : TTCS_NORMAL;
@@ -567,6 +603,26 @@ LRESULT CBalloonHelp::OnPrint(UINT, WPARAM wParam, LPARAM lParam, BOOL&) {
   return 0;
 }
 
+bool CBalloonHelp::IsOverBalloon(POINT client) const {
+  POINT screen = client;
+  ::ClientToScreen(m_hWnd, &screen);
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  if (!PtInRect(&window, screen)) return false;
+  return !region_ || PtInRegion(region_, screen.x - window.left, screen.y - window.top);
+}
+
+bool CBalloonHelp::IsWebAddress(const std::wstring& address) {
+  auto startsWith = [&](const wchar_t* scheme) {
+    const std::size_t n = std::wcslen(scheme);
+    if (address.size() <= n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (std::towlower(wint_t(address[i])) != wint_t(scheme[i])) return false;
+    return true;
+  };
+  return startsWith(L"http://") || startsWith(L"https://");
+}
+
 bool CBalloonHelp::IsInKeepOpenArea(POINT pt) {
   if (options_ & KeepOpenRectOnly) return !IsRectEmpty(&keepOpenRect) && PtInRect(&keepOpenRect, pt);
   if (options_ & AcceptOwnRect) {
@@ -647,9 +703,12 @@ LRESULT CBalloonHelp::OnLButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&) {
       Hide();
       if (linkCallback) linkCallback();
     }
-  } else if (!address_.empty()) {
+  } else if (!address_.empty() && IsOverBalloon(pt)) {
+    // The balloon holds the capture: only a release over it opens the address,
+    // and only a web address is handed to the shell.
+    const bool web = IsWebAddress(address_);
     Hide();
-    ShellExecuteW(m_hWnd, nullptr, address_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (web) ShellExecuteW(m_hWnd, nullptr, address_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
   return 0;
 }
@@ -705,7 +764,7 @@ void CBalloonHelp::Hide() {
   bool done = false;
   if (!(options_ & DisableFadeOut) && FadeAllowed())
     done = ::AnimateWindow(m_hWnd, fadeTime_, AW_HIDE | AW_BLEND) != FALSE;
-  if (!done) ::ShowWindow(m_hWnd, SW_SHOWNA);
+  if (!done) ::ShowWindow(m_hWnd, SW_HIDE);
   ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 

@@ -129,7 +129,15 @@ class CBalloonHelp : public ATL::CWindowImpl<CBalloonHelp, ATL::CWindow, ATL::CN
   SIZE Header(HDC dc, const RECT* client, bool draw);
   SIZE Content(HDC dc, int top, const RECT* client, bool draw);
   SIZE CloseSize();
+  SIZE IconSize() const;
+  // The header's room for the title: the client less the icon beside it.
+  RECT TitleArea(const RECT& client) const;
+  // Where the close button is drawn and hit.
+  RECT CloseRectIn(const RECT& client) const;
   RECT CloseRect() const;
+  // Whether a client point lies on the balloon's own shape.
+  bool IsOverBalloon(POINT client) const;
+  static bool IsWebAddress(const std::wstring& address);
   void DrawClose(HDC dc, UINT state);
   void DrawNonClient(HDC dc);
   void DrawClient(HDC dc);
@@ -164,6 +172,8 @@ class CBalloonHelp : public ATL::CWindowImpl<CBalloonHelp, ATL::CWindow, ATL::CN
   int bodyBottom_ = 0;
   RECT bodyRect_{0, 0, 0, 0};
   RECT stemRect_{0, 0, 0, 0};
+  // Told while Create makes the window whether its final message came.
+  bool* windowEnded_ = nullptr;
 };
 
 }  // namespace WTL

@@ -45,10 +45,11 @@ void BitmapWindow::Paint(HDC dc, bool, const RECT& painted) {
   if (!memory) return;
   HGDIOBJ old = SelectObject(memory, *m_bitmap);
   COLORREF transparent = GetPixel(memory, 0, 0);
-  int w = painted.right - painted.left, h = painted.bottom - painted.top;
-  if (!TransparentBlt(dc, painted.left, painted.top, w, h, memory, 0, 0, m_imageRect.right, m_imageRect.bottom,
-                      transparent))
-    BitBlt(dc, painted.left, painted.top, w, h, memory, painted.left, painted.top, SRCCOPY);
+  // Always the whole image at its place: a partial repaint is clipped, not squeezed.
+  const RECT& to = m_imageRect;
+  int w = to.right - to.left, h = to.bottom - to.top;
+  if (!TransparentBlt(dc, to.left, to.top, w, h, memory, 0, 0, m_imageRect.right, m_imageRect.bottom, transparent))
+    BitBlt(dc, to.left, to.top, w, h, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
 }

@@ -1,11 +1,11 @@
 #include "controls/RangeValidators.h"
 
-#include <cstdio>
-#include <cwchar>
+#include <locale>
 #include <mutex>
+#include <sstream>
 
+#include "controls/DecimalText.h"
 #include "foundation/FormatStream.h"
-#include "foundation/LocaleInfo.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceString.h"
 #include "platform/owl/application.h"
@@ -15,10 +15,15 @@
 
 namespace {
 
+// The characters of a number other than the decimal one.
+bool IsNumberChar(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'-' || c == L'+' || c == L'e' || c == L'E'; }
+
 OWL::TCharSet FloatChars() {
   OWL::TCharSet chars("-+eE0-9");
-  // The character set holds 8-bit characters: the separator's low byte.
-  chars += static_cast<unsigned char>(LocaleInfo::Get().decimalSeparator[0] & 0xFF);
+  // The set holds 8-bit characters: a separator beyond them is checked by
+  // AllowedChars alone, never by its low byte.
+  const wchar_t decimal = WYKControls::DecimalChar();
+  if (decimal < 0x100) chars += static_cast<unsigned char>(decimal);
   return chars;
 }
 
@@ -55,10 +60,18 @@ FltRangeValidator::FltRangeValidator(double max, double min) : OWL::TFilterValid
 
 FltRangeValidator::~FltRangeValidator() = default;
 
+bool FltRangeValidator::AllowedChars(const std::wstring& text) {
+  const wchar_t decimal = WYKControls::DecimalChar();
+  for (wchar_t c : text)
+    if (!IsNumberChar(c) && c != decimal) return false;
+  return true;
+}
+
+bool FltRangeValidator::IsValidInput(const std::wstring& text, bool) { return AllowedChars(text); }
+
 bool FltRangeValidator::IsValid(const std::wstring& text) {
-  if (!AllAllowed(text)) return false;
-  LocaleInfo::Get();  // sets the numeric locale up
-  double value = std::wcstod(text.c_str(), nullptr);
+  if (!AllowedChars(text)) return false;
+  double value = WYKControls::ParseDecimal(text, WYKControls::DecimalChar());
   return Min <= value && value <= Max;
 }
 
@@ -66,11 +79,12 @@ UINT FltRangeValidator::Transfer(std::wstring& text, void* buffer, OWL::TTransfe
   if (!HasOption(OWL::voTransfer)) return 0;
   if (buffer) {
     if (direction == OWL::TTransferDirection::GetData) {
-      *static_cast<double*>(buffer) = std::wcstod(text.c_str(), nullptr);
+      *static_cast<double*>(buffer) = WYKControls::ParseDecimal(text, WYKControls::DecimalChar());
     } else if (direction == OWL::TTransferDirection::SetData) {
-      wchar_t out[64];
-      std::swprintf(out, 64, L"%lg", *static_cast<const double*>(buffer));
-      text = out;
+      std::wostringstream out;  // as "%lg" in the classic locale
+      out.imbue(std::locale::classic());
+      out << *static_cast<const double*>(buffer);
+      text = WYKControls::WithDecimal(out.str(), WYKControls::DecimalChar());
     }
   }
   return sizeof(double);

@@ -7,17 +7,23 @@
 #include "platform/owl/validators.h"
 
 // Floating-point numbers from Min to Max; the allowed characters are the
-// digits, signs, exponent letters and the user's decimal separator.
+// digits, signs, exponent letters and the first character of the user's
+// decimal separator, compared as wide characters. Values are read with that
+// character whatever the run-time library's numeric locale.
 class FltRangeValidator : public OWL::TFilterValidator {
  public:
   FltRangeValidator(double max, double min);
   ~FltRangeValidator() override;
   void Error(OWL::TWindow* owner) override;
+  bool IsValidInput(const std::wstring& text, bool suppressFill) override;
   bool IsValid(const std::wstring& text) override;
   UINT Transfer(std::wstring& text, void* buffer, OWL::TTransferDirection direction) override;
 
   double Max;
   double Min;
+
+ private:
+  static bool AllowedChars(const std::wstring& text);
 };
 
 namespace WYKControls {

@@ -49,6 +49,13 @@ void UxGadgetWindow::EvThemeChanged() {
   LayoutSession();
 }
 
+UxSizableButtonGadget* UxGadgetWindow::Entered() const {
+  if (!entered_) return nullptr;
+  for (OWL::TGadget* g : Gadgets())
+    if (g == entered_) return entered_;
+  return nullptr;
+}
+
 void UxGadgetWindow::EvMouseMove(UINT modKeys, const TPoint& p) {
   if (!trackingLeave_) {
     TRACKMOUSEEVENT track{};
@@ -56,19 +63,23 @@ void UxGadgetWindow::EvMouseMove(UINT modKeys, const TPoint& p) {
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = GetHandle();
     trackingLeave_ = TrackMouseEvent(&track) != FALSE;
-    if (trackingLeave_) {
-      if (auto* b = dynamic_cast<UxSizableButtonGadget*>(GadgetFromPoint(p))) {
-        entered_ = b;
-        b->MouseEnter(modKeys, TPoint(p.x - b->GetBounds().left, p.y - b->GetBounds().top));
-      }
-      InvalidateRect(GetHandle(), nullptr, TRUE);
+    if (trackingLeave_) InvalidateRect(GetHandle(), nullptr, TRUE);
+  }
+  // The hot gadget follows the mouse, also after it came in over a margin.
+  if (trackingLeave_) {
+    auto* under = dynamic_cast<UxSizableButtonGadget*>(GadgetFromPoint(p));
+    UxSizableButtonGadget* before = Entered();
+    if (under != before) {
+      entered_ = under;
+      if (before) before->MouseLeave(modKeys, TPoint(p.x - before->GetBounds().left, p.y - before->GetBounds().top));
+      if (under) under->MouseEnter(modKeys, TPoint(p.x - under->GetBounds().left, p.y - under->GetBounds().top));
     }
   }
   TGadgetWindow::EvMouseMove(modKeys, p);
 }
 
 void UxGadgetWindow::EvMouseLeave() {
-  if (entered_) entered_->MouseLeave(0, TPoint());
+  if (UxSizableButtonGadget* g = Entered()) g->MouseLeave(0, TPoint());
   entered_ = nullptr;
   trackingLeave_ = false;
 }

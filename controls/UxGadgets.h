@@ -23,6 +23,7 @@ class UxGadgetWindow : public OWL::TGadgetWindow {
   explicit UxGadgetWindow(OWL::TWindow* parent = nullptr, int themeKind = 1, OWL::TModule* module = nullptr);
   ~UxGadgetWindow() override;
   static LPCWSTR ClassName() { return L"UxGadgetWindow"; }
+  LPCWSTR GetClassName() override { return ClassName(); }
   HTHEME GetTheme() const { return theme_; }
   bool IsTrackingLeave() const { return trackingLeave_; }
 
@@ -37,6 +38,8 @@ class UxGadgetWindow : public OWL::TGadgetWindow {
  private:
   void OpenTheme();
   void CloseTheme();
+  // The button gadget under the mouse while it is still one of this window's.
+  UxSizableButtonGadget* Entered() const;
   bool trackingLeave_ = false;
   HTHEME theme_ = nullptr;
   int themeKind_;

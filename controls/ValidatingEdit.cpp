@@ -4,21 +4,16 @@
 #include <cmath>
 #include <cwchar>
 #include <iomanip>
+#include <locale>
 
-#include "foundation/LocaleInfo.h"
+#include "controls/DecimalText.h"
 #include "foundation/StringStream.h"
-
-namespace {
-constexpr std::size_t kNumberChars = 29;
-}
 
 ValidatingEdit::ValidatingEdit(OWL::TWindow* parent, int id) : OWL::TEdit(parent, id, 255) {}
 
-std::wstring ValidatingEdit::NumberText() const {
-  std::wstring text = GetText();
-  if (text.size() > kNumberChars) text.resize(kNumberChars);
-  return text;
-}
+// The whole text, the same the validator checks: a number is never validated
+// on one text and read from a shorter one.
+std::wstring ValidatingEdit::NumberText() const { return GetText(); }
 
 void ValidatingEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) { m_errorProvider = provider; }
 
@@ -51,11 +46,10 @@ DoubleEdit::DoubleEdit(OWL::TWindow* parent, int id, double min, double max) : V
 FltRangeValidator* DoubleEdit::RangeValidator() const { return dynamic_cast<FltRangeValidator*>(GetValidator()); }
 
 bool DoubleEdit::IsValidNumber() {
-  std::wstring text = NumberText();
-  LocaleInfo::Get();
-  wchar_t* end = nullptr;
-  std::wcstod(text.c_str(), &end);
-  return end != text.c_str() && *end == L'\0';
+  const std::wstring text = NumberText();
+  std::size_t used = 0;
+  WYKControls::ParseDecimal(text, WYKControls::DecimalChar(), &used);
+  return used > 0 && used == text.size();
 }
 
 void DoubleEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) {
@@ -83,24 +77,25 @@ void DoubleEdit::SetRange(double min, double max) {
 
 void DoubleEdit::SetValue(double value) {
   WYK::OStringStream s;
+  s.imbue(std::locale::classic());  // the user's decimal character goes in below
   s.precision(m_precision < 1 ? 9 : m_precision);
   if (m_fixed) s << std::fixed << std::showpoint;
   s << value;
   WYK::String text = s.str();
-  SetText(text.CStr());
+  SetText(WYKControls::WithDecimal(text.CStr(), WYKControls::DecimalChar()).c_str());
 }
 
 double DoubleEdit::RoundToPrecision(double v, int precision) {
   if (v == 0) return v;
   int d = precision <= 0 ? 9 : precision;
   double c = std::pow(10.0, d - std::floor(std::log10(std::fabs(v)) + 0.5));
+  // Too small (or not finite) to scale: the value stays as read.
+  if (!std::isfinite(c * v)) return v;
   return std::floor(c * v + 0.5) / c;
 }
 
 double DoubleEdit::GetValue() const {
-  std::wstring text = NumberText();
-  LocaleInfo::Get();
-  double v = std::wcstod(text.c_str(), nullptr);
+  double v = WYKControls::ParseDecimal(NumberText(), WYKControls::DecimalChar());
   return RoundToPrecision(v, m_precision);
 }
 

@@ -12,8 +12,8 @@ class ValidatingEdit : public OWL::TEdit {
  public:
   ValidatingEdit(OWL::TWindow* parent, int id);
 
-  // Whether the text (its first 29 characters) is a complete number of the
-  // edit's kind; empty text and trailing characters are not.
+  // Whether the whole text is a complete number of the edit's kind; empty text
+  // and trailing characters are not.
   virtual bool IsValidNumber() = 0;
   virtual void SetErrorProvider(WYKControls::ErrorProvider* provider);
   WYKControls::ErrorProvider* GetErrorProvider() const { return m_errorProvider; }
@@ -23,7 +23,7 @@ class ValidatingEdit : public OWL::TEdit {
 
  protected:
   void UpdateErrorProvider();
-  // The first 29 characters of the text.
+  // The text numbers are read from: all of it.
   std::wstring NumberText() const;
 
   WYKControls::ErrorProvider* m_errorProvider = nullptr;

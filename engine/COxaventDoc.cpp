@@ -279,13 +279,15 @@ void COxaventDoc::Calculate() {
   RecordPosition end{INT_MAX, INT_MAX};
 
   SHORT has = 0;
-  if (selection) selection->HasSelection(&has);
-  if (!has) {
-    if (selection) selection->GetSelection(&start, &end);
+  if (selection && FAILED(selection->HasSelection(&has))) has = 0;  // a selection the host can't tell is none
+  // Positions the host did not give are not read: the table is left without rows.
+  const bool selected = has && SUCCEEDED(selection->GetSelection(&start, &end));
+  if (!selected) {
+    if (has) start = end = RecordPosition{INT_MAX, INT_MAX};
+    else if (selection) selection->GetSelection(&start, &end);
     if (tableSettings) tableSettings->SetSourceRange(&start, &end.offset);
     BuildResultTable(false);
   } else {
-    selection->GetSelection(&start, &end);
     if (start.block != end.block) {
       ShowModuleMessage(LoadModuleString(IDS_SELECTION_BLOCKS), MB_ICONEXCLAMATION | MB_OK);
       start = RecordPosition{0, end.block};
@@ -293,19 +295,20 @@ void COxaventDoc::Calculate() {
     if (r.channels.channelSetup == Automatic) DetectChannels(r.channels, true);
     CheckChannelUnits(r.channels, r.environment, true, true);
 
-    RunEnumerators enums;
-    enums.Open(Host(), r.channels, start, end.offset);
+    // Without the block's sample interval there are no windows: no rows.
     double dt = 0;
-    if (IRecordData* data = TarvikChildDocument::GetRecordData()) data->GetBlockSampleInterval(0, start.block, &dt);
+    IRecordData* data = TarvikChildDocument::GetRecordData();
+    const bool timed = data && SUCCEEDED(data->GetBlockSampleInterval(0, start.block, &dt));
+    RunEnumerators enums;
+    if (timed) enums.Open(Host(), r.channels, start, end.offset);
     const double startTime = start.offset * dt;
     const double avg = r.averagingTime;
     // Settings from a document are the user's and kept as stored; an averaging
     // time the calculation cannot use is said here, before anything is allocated.
-    bool usable = true;
-    {
+    bool usable = timed;
+    if (usable) {
       int blockSamples = 0;
-      if (IRecordData* data = TarvikChildDocument::GetRecordData())
-        data->GetBlockSampleCount(0, start.block, &blockSamples);
+      data->GetBlockSampleCount(0, start.block, &blockSamples);
       const long long samples = std::max<long long>(blockSamples, (long long)end.offset - start.offset);
       const WYK::String refusal = AveragingTimeRefusal(avg, dt, samples);
       if (!refusal.IsEmpty()) {
@@ -432,17 +435,21 @@ HRESULT COxaventDoc::StartSampling(ULONG value, void* context, double time, Samp
     if (Enabled() && resultTable) {
       const OxaventSettingsRecord& r = settings->Record();
       const ChannelHost host = Host();
+      // Without the block being recorded or its sample interval nothing is
+      // computed: no rows, rather than rows from another block.
       int block = 0;
-      if (IRecordData* data = TarvikChildDocument::GetRecordData()) data->GetLastBlock(0, &block);
-      RunEnumerators enums;
-      enums.Open(host, r.channels, RecordPosition{0, block}, INT_MAX);
+      bool located = true;
+      if (IRecordData* data = TarvikChildDocument::GetRecordData()) located = SUCCEEDED(data->GetLastBlock(0, &block));
       double dt = 0;
       ITarvikRecording* recording = GetRecording();
-      if (recording && host.IsHostChannel(r.channels.flowChannel))
-        recording->GetChannelSampleInterval(kRecordDataFlags, kRecordingBlock, r.channels.flowChannel, &dt);
+      if (located && recording && host.IsHostChannel(r.channels.flowChannel))
+        located = SUCCEEDED(
+            recording->GetChannelSampleInterval(kRecordDataFlags, kRecordingBlock, r.channels.flowChannel, &dt));
+      RunEnumerators enums;
+      if (located) enums.Open(host, r.channels, RecordPosition{0, block}, INT_MAX);
       const double avg = r.averagingTime;
       int current = 0;
-      if (recording) recording->GetCurrentBlock(&current);
+      if (recording && FAILED(recording->GetCurrentBlock(&current))) current = block;  // the block read from
       BuildResultTable(true);
       const RecordPosition rangeStart{newSampleCount, current};
       const int rangeEnd = INT_MAX;

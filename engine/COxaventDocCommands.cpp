@@ -3,6 +3,9 @@
 // document.
 #include <array>
 
+#include <memory>
+
+#include "engine/CalibrateDlg.h"
 #include "engine/COxaventDoc.h"
 #include "engine/ModuleMessage.h"
 #include "engine/OxaventIds.h"
@@ -156,8 +159,20 @@ void COxaventDoc::CmCalculate() { Calculate(); }
 
 void COxaventDoc::CeCalculate(INUXCommandEnabler*& enabler) { Enable(enabler, Enabled() && HostHasSelection()); }
 
-// The calibration dialog comes with the module's windows; its query is complete.
-void COxaventDoc::CmCalibration() {}
+void COxaventDoc::CmCalibration() {
+  const HWND before = hostWindow;
+  OWL::TWindow* parent = OWL::GetWindowPtr(hostWindow);
+  std::unique_ptr<OWL::TWindow> temporary;
+  if (!parent && hostWindow) {
+    temporary = std::make_unique<OWL::TWindow>(hostWindow);
+    parent = temporary.get();
+  }
+  CalibrateDlg dialog(parent, IDD_CALIBRATION, this);
+  calibrating = true;
+  dialog.Execute();
+  hostWindow = before;
+  calibrating = false;
+}
 
 void COxaventDoc::CeCalibration(INUXCommandEnabler*& enabler) {
   bool on = Enabled() && !onlinePrepared;
@@ -227,7 +242,7 @@ void COxaventDoc::OnStoreSettings() {
   if (FAILED(settings->GetClassId(&classId))) return;
   ReleaseInterfacePtr<IMessage> key;
   if (FAILED(MakeObjectKey(DWORD(classId), key.Out())) || !key) return;
-  if (settingsFromFile || settings->Record() != openingCopy)
+  if (settingsFromFile || settings->Record().settingsChanged || settings->Record() != openingCopy)
     store->PutObject(key.Get(), static_cast<IPersistObject*>(settings.Get()));
 }
 

@@ -5,4 +5,4 @@
 
 #include "engine/IOxaventSettings.h"
 #include "graph/ITabulatedData.h"
-#include "module/OxaventPublic.h"
+#include "public/OxaventPublic.h"

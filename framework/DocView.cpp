@@ -90,19 +90,17 @@ HRESULT OwlExtClientWindowBase::GetClientWindow(IHostClientWindow** client) {
 
 DocViewBase::DocViewBase(OwlDocViewClassBase* viewClass, IDocument* document)
     : m_viewClass(viewClass), m_document(document) {
-  if (m_viewClass) m_viewClass->AddRef();
-  if (m_document) m_document->AddRef();
   if (m_viewClass) m_viewClass->IncrementOpenWindows(nullptr);
 }
 
 DocViewBase::~DocViewBase() {
   if (m_viewClass) m_viewClass->DecrementOpenWindows(nullptr);
   ReleaseDocument();
-  if (OwlDocViewClassBase* cls = std::exchange(m_viewClass, nullptr)) cls->Release();
+  m_viewClass.Release();
 }
 
 void DocViewBase::ReleaseDocument() {
-  if (IDocument* document = std::exchange(m_document, nullptr)) document->Release();
+  m_document.Release();
 }
 
 HRESULT DocViewBase::QueryClose(VARIANT_BOOL* canClose) {
@@ -112,7 +110,7 @@ HRESULT DocViewBase::QueryClose(VARIANT_BOOL* canClose) {
 }
 
 HRESULT DocViewBase::Close() {
-  if (IDocument* document = m_document) {
+  if (IDocument* document = m_document.Get()) {
     document->ViewClosed(AsView());
     ReleaseDocument();
   }
@@ -153,15 +151,15 @@ HRESULT DocViewBase::Activate() {
 
 HRESULT DocViewBase::GetViewClass(IDocViewClass** cls) {
   if (!cls) return S_OK;
-  *cls = m_viewClass;
-  if (m_viewClass) m_viewClass->AddRef();
+  *cls = m_viewClass.Get();
+  if (*cls) (*cls)->AddRef();
   return S_OK;
 }
 
 HRESULT DocViewBase::GetDocument(IDocument** document) {
   if (!document) return S_OK;
-  *document = m_document;
-  if (m_document) m_document->AddRef();
+  *document = m_document.Get();
+  if (*document) (*document)->AddRef();
   return S_OK;
 }
 

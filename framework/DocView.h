@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "foundation/InterfacePtr.h"
 #include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/CppEventHandler.h"
@@ -69,8 +70,8 @@ class DocViewBase : public IDocView2 {
   HRESULT STDMETHODCALLTYPE GetIdPart2(int* part) override;
   HRESULT STDMETHODCALLTYPE SetIdPart2(int part) override;
 
-  OwlDocViewClassBase* GetViewClassObject() const { return m_viewClass; }
-  IDocument* GetHeldDocument() const { return m_document; }
+  OwlDocViewClassBase* GetViewClassObject() const { return m_viewClass.Get(); }
+  IDocument* GetHeldDocument() const { return m_document.Get(); }
   bool IsClosed() const { return m_closed; }
 
  protected:
@@ -84,8 +85,8 @@ class DocViewBase : public IDocView2 {
   bool m_closed = false;
   int m_idPart1 = 0;
   int m_idPart2 = 0;
-  OwlDocViewClassBase* m_viewClass;  // one reference
-  IDocument* m_document;             // one reference until closed
+  ReleaseInterfacePtr<OwlDocViewClassBase> m_viewClass;
+  ReleaseInterfacePtr<IDocument> m_document;  // until closed
 };
 
 class DocWindowViewBase : public OwlExtClientWindowBase,
@@ -125,7 +126,7 @@ class NUXOwlDocView : public DocWindowViewBase {
   HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
 
   OWL::TWindow* CreateWindow(OWL::TWindow* parent, OWL::TModule* module) override {
-    V* window = new V(parent, m_viewClass, AsView(), m_document, module);
+    V* window = new V(parent, m_viewClass.Get(), AsView(), m_document.Get(), module);
     m_window = window;
     OnWindowCreated(window);
     BindWindow(static_cast<NUXCppEventHandler*>(window));

@@ -21,29 +21,26 @@ I* QueryBorrowed(IUnknown* object) {
 NUXDocument::NUXDocument(IUnknown* parent, IUnknown* classObject, DWORD flags) : m_flags(flags) {
   m_parentDocument = QueryBorrowed<IDocument>(parent);
   m_classObject = classObject;
-  if (m_classObject) {
-    m_classObject->AddRef();
-    m_classObject->QueryInterface(uuidof<IDocClass>(), reinterpret_cast<void**>(&m_docClass));
-  }
+  if (m_classObject) m_classObject->QueryInterface(uuidof<IDocClass>(), reinterpret_cast<void**>(m_docClass.Out()));
   // The inner document takes and drops references on this object while it is made.
   InternalAddRef();
   if (INUXDocumentFactory* factory = GetDocumentFactory())
     factory->CreateDocument(classObject, parent, static_cast<ICustomDocument*>(this),
-                            (flags & kNUXDocAggregated) ? 1 : 0, &m_inner);
+                            (flags & kNUXDocAggregated) ? 1 : 0, m_inner.Out());
   InternalRelease();
 }
 
 NUXDocument::~NUXDocument() {
   m_dwRef = ATL::kDestroyingRefCount;
-  if (IDocClass* c = std::exchange(m_docClass, nullptr)) c->Release();
-  if (IUnknown* c = std::exchange(m_classObject, nullptr)) c->Release();
+  m_docClass.Release();
+  m_classObject.Release();
   m_title.Release();
   m_name.Release();
   m_hostMessageHandler = nullptr;
   m_hostObserver = nullptr;
   m_hostSubject = nullptr;
   m_hostDocument = nullptr;
-  if (IUnknown* inner = std::exchange(m_inner, nullptr)) inner->Release();
+  m_inner.Release();
 }
 
 HRESULT NUXDocument::QueryInterface(REFIID riid, void** ppv) {
@@ -150,7 +147,7 @@ LONG NUXDocument::HandleMessage(IMessage* message) {
 
 template <class I>
 I* NUXDocument::InnerInterface(I*& cache) {
-  if (!cache) cache = QueryBorrowed<I>(m_inner);
+  if (!cache) cache = QueryBorrowed<I>(m_inner.Get());
   return cache;
 }
 

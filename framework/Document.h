@@ -3,6 +3,7 @@
 // interface the module does not implement itself.
 #pragma once
 
+#include "foundation/InterfacePtr.h"
 #include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/EventHandlerT.h"
@@ -59,9 +60,9 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
 
   // The host document given at creation (borrowed); null without one and after Detach.
   IDocument* GetParentDocument() const { return m_parentDocument; }
-  IUnknown* GetClassObject() const { return m_classObject; }
-  IDocClass* GetDocClass() const { return m_docClass; }
-  IUnknown* GetInner() const { return m_inner; }
+  IUnknown* GetClassObject() const { return m_classObject.Get(); }
+  IDocClass* GetDocClass() const { return m_docClass.Get(); }
+  IUnknown* GetInner() const { return m_inner.Get(); }
   const WYK::String& GetTitleText() const { return m_title; }
 
  protected:
@@ -69,9 +70,9 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
   // ISimpleMessageHandler), INUXCommandHandler and IObserver; a derived class
   // adds its own with FindOwnInterface, searched before the inner document's.
   void* FindInterface(REFIID riid) override;
-  IUnknown* InnerObject() const override { return m_inner; }
+  IUnknown* InnerObject() const override { return m_inner.Get(); }
 
-  IUnknown* m_inner = nullptr;  // one reference: the aggregated inner document
+  ReleaseInterfacePtr<IUnknown> m_inner;  // the aggregated inner document
   DWORD m_flags;
   LONG m_intProperty = 0;
   WYK::String m_title;
@@ -82,8 +83,8 @@ class NUXDocument : public ICustomDocument2, public NUXEventHandlerT<1>, public 
   IDocument* m_hostDocument = nullptr;
   IParentDocumentService* m_parentService = nullptr;  // no reference
   IDocument* m_parentDocument = nullptr;              // no reference
-  IUnknown* m_classObject = nullptr;                  // one reference
-  IDocClass* m_docClass = nullptr;                    // one reference
+  ReleaseInterfacePtr<IUnknown> m_classObject;
+  ReleaseInterfacePtr<IDocClass> m_docClass;
 
  private:
   template <class I>

@@ -12,7 +12,7 @@ NUXDocumentClassBase::NUXDocumentClassBase(const WYK::String& name, const GUID* 
     : m_name(name), m_documentGuid(documentGuid), m_categoryGuid(categoryGuid), m_id(id), m_flags(flags) {
   InternalAddRef();
   if (INUXDocClassFactory* factory = GetDocClassFactory())
-    factory->CreateClassObject(&m_inner, static_cast<ICustomDocClass*>(this), aggregated ? 1 : 0);
+    factory->CreateClassObject(m_inner.Out(), static_cast<ICustomDocClass*>(this), aggregated ? 1 : 0);
   if (m_inner && SUCCEEDED(m_inner->QueryInterface(uuidof<IDocClass>(), reinterpret_cast<void**>(&m_docClass))) &&
       m_docClass)
     m_docClass->Release();  // kept without a reference
@@ -25,7 +25,7 @@ NUXDocumentClassBase::~NUXDocumentClassBase() {
   m_commands.RemoveAll();
   m_classEntry.entry.Release();
   m_docClass = nullptr;
-  if (IUnknown* inner = std::exchange(m_inner, nullptr)) inner->Release();
+  m_inner.Release();
 }
 
 void* NUXDocumentClassBase::FindInterface(REFIID riid) {

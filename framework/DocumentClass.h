@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "foundation/InterfacePtr.h"
 #include "foundation/SimpleUnknownImp.h"
 #include "foundation/Containers/InterfaceArray.h"
 #include "foundation/WYKString.h"
@@ -48,17 +49,17 @@ class NUXDocumentClassBase : public ICustomDocClass, public NUXEventHandlerT<1>,
 
   ClassEntryHolder& GetClassEntry() { return m_classEntry; }
   InterfaceArray<INUXCommand>& GetCommands() { return m_commands; }
-  IUnknown* GetInner() const { return m_inner; }
+  IUnknown* GetInner() const { return m_inner.Get(); }
   IDocClass* GetInnerDocClass() const { return m_docClass; }
 
  protected:
   // ICustomDocClass (and INUXClassObject), INUXCommandHandler, IMessageHandler
   // (and ISimpleMessageHandler) and IObserver; then the inner object's.
   void* FindInterface(REFIID riid) override;
-  IUnknown* InnerObject() const override { return m_inner; }
+  IUnknown* InnerObject() const override { return m_inner.Get(); }
 
   IDocClass* m_docClass = nullptr;  // the inner's, no reference
-  IUnknown* m_inner = nullptr;      // one reference
+  ReleaseInterfacePtr<IUnknown> m_inner;
   ClassEntryHolder m_classEntry;
   InterfaceArray<INUXCommand> m_commands{8};
   WYK::String m_name;

@@ -12,9 +12,10 @@
 #include <mutex>
 
 #include "platform/win32/unknwn.h"
+#include "public/OxaventPublic.h"
 
-// The module's id families.
-inline constexpr GUID GUID_OxaventDocObj = win32::GuidFromString("{B385C702-F3D4-4D56-AAFA-64951B7823E3}");
+// The module's id families: its documents' (the module's class id) and its views'.
+inline constexpr const GUID& GUID_OxaventDocObj = Oxavent::kOxaventClassId;
 inline constexpr GUID GUID_OxaventViewObj = win32::GuidFromString("{2AEC2C28-9FD7-47E4-9CCC-7BE15BDF699C}");
 // Host families the module builds ids in.
 inline constexpr GUID kHostDocEvent = win32::GuidFromString("{3A7D80F0-59D6-11D3-80AE-005004AD3C53}");

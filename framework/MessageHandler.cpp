@@ -1,6 +1,6 @@
 #include "framework/MessageHandler.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "foundation/InterfacePtr.h"
 
@@ -15,11 +15,16 @@ NUXMessageHandler::~NUXMessageHandler() {
 }
 
 LONG NUXMessageHandler::HandleMessage(IMessage* message) {
-  std::vector<ReleaseInterfacePtr<IMessageHandler>> snapshot;
-  snapshot.reserve(m_listeners.GetCount());
-  for (unsigned i = 0; i < m_listeners.GetCount(); ++i) snapshot.emplace_back(m_listeners[i]);
-  for (auto& listener : snapshot)
+  for (unsigned i = 0; i < m_listeners.GetCount();) {
+    ReleaseInterfacePtr<IMessageHandler> listener(m_listeners[i]);
     if (listener && listener->HandleMessage(message)) return 1;
+    // Listeners are appended, so the one called can only have moved down (when
+    // earlier ones left): go on just after where it stands now, or from where
+    // it stood when it has left.
+    unsigned at = std::min(i + 1, m_listeners.GetCount());
+    while (at > 0 && m_listeners[at - 1] != listener.Get()) --at;
+    i = at > 0 ? at : i;
+  }
   return 0;
 }
 

@@ -19,9 +19,9 @@ class NUXMessageHandler : public UnimplementedIMessageHandler, public NUXMessage
   ~NUXMessageHandler() override;
 
   // The listener loop: 1 at the first listener that handles the message, else
-  // 0. It runs over the listeners as they were when it started, each held for
-  // its call, so one that removes itself neither dies mid-call nor makes the
-  // loop skip the next.
+  // 0. It reads the list anew at every step, so a listener added meanwhile is
+  // reached; each is held for its call, so one that removes itself neither dies
+  // mid-call nor makes the loop skip the next.
   LONG STDMETHODCALLTYPE HandleMessage(IMessage* message) override;
   // Holds the listener and makes this handler its parent. E_INVALIDARG for null.
   HRESULT STDMETHODCALLTYPE AddListener(IMessageHandler* listener) override;

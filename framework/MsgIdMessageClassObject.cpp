@@ -284,7 +284,7 @@ void MsgIdMessageClassObjectBase::Orphan() {
 
 HRESULT MsgIdMessageClassObjectBase::GetId(DWORD* id) {
   if (!id) return E_POINTER;
-  *id = m_id;
+  *id = MessageId();
   return S_OK;
 }
 
@@ -324,7 +324,7 @@ HRESULT MsgIdMessageClassObjectBase::CreateMessage(DWORD, DISPPARAMS* params, IM
     INUXMessageBuilder* builder = GetMessageBuilder();
     if (!builder) return E_FAIL;
     ReleaseInterfacePtr<IMessage> made;
-    OX_RETURN_IF_FAILED(builder->CreateMessage(m_id, m_messageFlags, value.Packed(), 0, nullptr, made.Out()));
+    OX_RETURN_IF_FAILED(builder->CreateMessage(MessageId(), m_messageFlags, value.Packed(), 0, nullptr, made.Out()));
     if (!made) return E_FAIL;
     *message = made.Detach();
     return S_OK;

@@ -34,7 +34,6 @@ class MsgIdMessageClassObjectRootImpl {
         m_parameterCount(parameterCount),
         m_parameterText(parameterText) {}
 
-  DWORD m_id = 0;
   String m_name;
   String m_group;
   String m_description;
@@ -122,6 +121,9 @@ class MsgIdMessageClassObjectBase : public ComObject<IMsgIdMessageClassObject>,
                               DWORD messageFlags, DWORD parameterCount, const String& parameterText)
       : MsgIdMessageClassObjectRootImpl(name, group, description, messageFlags, parameterCount, parameterText) {}
 
+  // The message's id, asked for at each use: 0 while the registry gives no
+  // class number, the id once it does.
+  virtual DWORD MessageId() = 0;
   virtual HRESULT MessageValue(const DISPPARAMS* params, OptionalMessageValue& value) = 0;
   virtual String ValueText(IMessage* message) = 0;
 
@@ -149,18 +151,17 @@ class StaticClassObject {
   T* m_object;
 };
 
-// The class of the message IdClass::Get() (fetched once, at construction).
+// The class of the message IdClass::Get().
 template <class IdClass, class Data = MsgData0, class Extra = NullType,
           class GetValue = FnDefaultGetMessageValueObj, class GetText = FnDefaultGetTextValueObj>
 class MsgIdMessageClassObject : public MsgIdMessageClassObjectBase {
  public:
   MsgIdMessageClassObject(const String& name, const String& group, const String& description, DWORD messageFlags,
                           DWORD parameterCount, const String& parameterText)
-      : MsgIdMessageClassObjectBase(name, group, description, messageFlags, parameterCount, parameterText) {
-    m_id = IdClass::Get();
-  }
+      : MsgIdMessageClassObjectBase(name, group, description, messageFlags, parameterCount, parameterText) {}
 
  protected:
+  DWORD MessageId() override { return IdClass::Get(); }
   HRESULT MessageValue(const DISPPARAMS* params, OptionalMessageValue& value) override {
     return GetValue::Get(params, value);
   }

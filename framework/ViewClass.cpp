@@ -8,6 +8,7 @@
 #include "framework/BstrOut.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkServices.h"
+#include "public/OxaventPublic.h"
 
 OwlDocViewClassBase::OwlDocViewClassBase(const WYK::String& name, const GUID* category, int flags,
                                          const wchar_t* displayText)
@@ -15,16 +16,14 @@ OwlDocViewClassBase::OwlDocViewClassBase(const WYK::String& name, const GUID* ca
   m_displayName = displayText ? WYK::String(displayText) : m_name;
   InternalAddRef();
   if (IGenericClassObject* generic = GetGenericClassObject()) {
-    IUnknown* inner = nullptr;
-    generic->CreateInstance(static_cast<IDocViewClass*>(this), IID_IUnknown, reinterpret_cast<void**>(&inner));
-    if (IUnknown* old = std::exchange(m_inner, inner)) old->Release();
+    generic->CreateInstance(static_cast<IDocViewClass*>(this), IID_IUnknown, reinterpret_cast<void**>(m_inner.Out()));
   }
   InternalRelease();
 }
 
 OwlDocViewClassBase::~OwlDocViewClassBase() {
   m_dwRef = ATL::kDestroyingRefCount;
-  if (IUnknown* inner = std::exchange(m_inner, nullptr)) inner->Release();
+  m_inner.Release();
   m_displayName.Release();
   m_name.Release();
   m_classEntry.entry.Release();
@@ -85,7 +84,7 @@ HRESULT OwlDocViewClassBase::OnRegistered() {
 }
 
 HRESULT OwlDocViewClassBase::EnumRequiredInterfaces(IEnumInterface** result) {
-  static const GUID* const required[] = {&uuidof<IDocument>(), &kIID_IOxaventChildDoc};
+  static const GUID* const required[] = {&uuidof<IDocument>(), &uuidof<Oxavent::IOxaventChildDoc>()};  // every view needs the module document
   return WYKCOM::GuardHResult([&] { return WYKCOM::IterAtlEnum::Create(required, 2, result); });
 }
 

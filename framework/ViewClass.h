@@ -3,6 +3,7 @@
 // Each class object aggregates an inner object of the framework.
 #pragma once
 
+#include "foundation/InterfacePtr.h"
 #include "foundation/SimpleUnknownImp.h"
 #include "foundation/WYKString.h"
 #include "framework/ClassEntry.h"
@@ -10,8 +11,6 @@
 #include "platform/owl/module.h"
 
 inline constexpr GUID GUID_NUXViewCategory = win32::GuidFromString("{D6F52E80-B34D-11D3-80C7-005004AD3C53}");
-// The module document's interface for its views; every view needs it.
-inline constexpr IID kIID_IOxaventChildDoc = win32::GuidFromString("{A0255599-21F0-4961-8060-53807317557B}");
 
 class OwlDocViewClassBase : public WYK::ComObject<WYK::ComEntry<IDocViewClass, IViewClass>, INUXClassObject> {
  public:
@@ -43,17 +42,17 @@ class OwlDocViewClassBase : public WYK::ComObject<WYK::ComEntry<IDocViewClass, I
   void SetModule(OWL::TModule* module) { m_module = module; }
   OWL::TModule* GetModule() const { return m_module; }
   ClassEntryHolder& GetClassEntry() { return m_classEntry; }
-  IUnknown* GetInner() const { return m_inner; }
+  IUnknown* GetInner() const { return m_inner.Get(); }
   int OpenWindows() const { return m_openWindows; }
 
  protected:
   // IDocViewClass (and IViewClass) and INUXClassObject, then the inner object's.
-  IUnknown* InnerObject() const override { return m_inner; }
+  IUnknown* InnerObject() const override { return m_inner.Get(); }
 
   ClassEntryHolder m_classEntry;
   WYK::String m_name;
   WYK::String m_displayName;
-  IUnknown* m_inner = nullptr;  // one reference
+  ReleaseInterfacePtr<IUnknown> m_inner;
   const GUID* m_category;
   int m_flags;
   int m_openWindows = 0;

@@ -17,6 +17,7 @@
 #include "host/framework/messages.h"
 #include "host/framework/registered_objects.h"
 #include "host/framework/services.h"
+#include "host/services/UnitConversion.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/host/NUXMessages.h"
 #include "platform/win32/com.h"
@@ -72,9 +73,18 @@ class Framework final : public IClassObjectRegistry,
       case kNUXDocClassFactoryService: service = nux::DocClassFactory(); break;
       case kNUXCommandService: service = nux::CommandService(); break;
       case kNUXClassEntryService: service = nux::ClassEntryService(); break;
-      default: return E_NOINTERFACE;
+      default:
+        if (!id || id != UnitConversionServiceId()) return E_NOINTERFACE;
+        service = host::UnitConversionFactory();
     }
     return service->QueryInterface(riid, ppv);
+  }
+  // The conversion factory's id: its family's class number << 16 (0 when the
+  // registry gives none).
+  DWORD UnitConversionServiceId() {
+    WORD number = 0;
+    if (FAILED(ids_.GetClassNumber(&kUnitConversionServiceFamily, &number)) || !number) return 0;
+    return DWORD(number) << 16;
   }
   HRESULT STDMETHODCALLTYPE RegisterClassObject(IUnknown* classObject) override {
     if (!classObject) return E_INVALIDARG;

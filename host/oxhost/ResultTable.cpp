@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
+
+#include "host/services/ComPtr.h"
+#include "host/services/HostString.h"
+#include "platform/win32/return_if_failed.h"
 
 namespace oxhost {
 
@@ -20,12 +25,55 @@ std::string CsvField(const std::string& text) {
 
 std::size_t Width(const std::wstring& text) { return text.size(); }
 
+// The text, or the empty text for null; releases it.
+std::wstring TakeText(IWYKString* text) {
+  std::wstring s = host::StringText(text);
+  if (text) text->Release();
+  return s;
+}
+
+HRESULT ReadColumn(IRecordData* data, int channel, std::vector<float>* values) {
+  host::ComPtr<IEnumFloatEx> e;
+  OX_RETURN_IF_FAILED(data->CreateEnumerator(kRecordDataFlags, channel, RecordPosition{0, 0}, INT_MAX, 0, e.Out()));
+  if (!e) return E_UNEXPECTED;
+  float buffer[256];
+  for (;;) {
+    int got = 0;
+    OX_RETURN_IF_FAILED(e->Next(256, buffer, &got));
+    if (got <= 0) return S_OK;
+    values->insert(values->end(), buffer, buffer + std::min(got, 256));
+  }
+}
+
 void Pad(std::ostream& out, const std::string& text, std::size_t width, std::size_t shown) {
   for (std::size_t i = shown; i < width; ++i) out << ' ';
   out << text;
 }
 
 }  // namespace
+
+HRESULT ReadResultTable(IRecordData* data, ResultTable* table) {
+  if (!data || !table) return E_POINTER;
+  ResultTable read;
+  int columns = 0;
+  OX_RETURN_IF_FAILED(data->GetChannelCount(0, &columns));
+  for (int c = 0; c < columns; ++c) {
+    IWYKString* text = nullptr;
+    OX_RETURN_IF_FAILED(data->GetChannelName(kRecordDataFlags, c, &text));
+    std::wstring name = TakeText(text);
+    if (name.empty()) continue;  // the row numbers
+    text = nullptr;
+    OX_RETURN_IF_FAILED(data->GetChannelUnits(kRecordDataFlags, 0, c, &text));
+    std::wstring units = TakeText(text);
+    std::vector<float> values;
+    OX_RETURN_IF_FAILED(ReadColumn(data, c, &values));
+    read.names.push_back(std::move(name));
+    read.units.push_back(std::move(units));
+    read.columns.push_back(std::move(values));
+  }
+  *table = std::move(read);
+  return S_OK;
+}
 
 std::string Utf8(const std::wstring& text) {
   std::string out;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/IRecordData.h"
+
 namespace oxhost {
 
 struct ResultTable {
@@ -22,6 +24,12 @@ struct ResultTable {
     return int(rows);
   }
 };
+
+// Reads the table from the module's record data: every named channel, with
+// its units and all its samples in block 0 (an unnamed channel, the row
+// numbers, is left out). The first failure of the data is the answer, and
+// *table is then left as it was.
+HRESULT ReadResultTable(IRecordData* data, ResultTable* table);
 
 // Aligned columns: a line of names, a line of units, then one line per row
 // with three decimals.

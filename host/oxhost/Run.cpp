@@ -97,7 +97,7 @@ class MessageBoxReport {
 int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   MessageBoxReport boxes(err);
   CheckOutputs(o);
-  const host::RecordingFile file = host::ReadRecordingFile(o.recording);
+  host::RecordingFile file = host::ReadRecordingFile(o.recording);
   CheckChannels(o.settings, file);
   Selection selection;
   if (o.command == Command::Analyse) selection = ResolveSelection(o.selection, file);

@@ -10,7 +10,7 @@
 #include "host/services/ObjectStream.h"
 #include "host/services/SamplingDriver.h"
 #include "host/oxhost/SettingsStream.h"
-#include "module/OxaventPublic.h"
+#include "public/OxaventPublic.h"
 #include "platform/host/NUXDocuments.h"
 #include "platform/host/TarvikDocEvents.h"
 #include "platform/win32/com.h"
@@ -41,7 +41,7 @@ host::ComPtr<I> Query(IUnknown* object) {
 
 }  // namespace
 
-Session::Session(ModuleLibrary& module, const host::RecordingFile& file) : module_(module), file_(file) {
+Session::Session(ModuleLibrary& module, host::RecordingFile& file) : module_(module), file_(file) {
   CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<IHostRegisteredObjects>(),
                    reinterpret_cast<void**>(registered_.Out()));
   CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<INUXIdRegistry>(),
@@ -167,10 +167,9 @@ void Session::CreateModuleDocument() {
 
 void Session::AddBlock(int b) {
   host::Recording& recording = document_->GetRecordingObject();
-  const host::RecordingFileBlock& block = file_.blocks[std::size_t(b)];
+  host::RecordingFileBlock& block = file_.blocks[std::size_t(b)];
   const int at = recording.AddBlock(block.sampleInterval);
-  for (std::size_t c = 0; c < block.samples.size(); ++c)
-    recording.AppendSamples(at, int(c), block.samples[c].data(), block.samples[c].size());
+  for (std::size_t c = 0; c < block.samples.size(); ++c) recording.TakeSamples(at, int(c), std::move(block.samples[c]));
 }
 
 ResultTable Session::Analyse(const Selection& selection) {
@@ -204,20 +203,19 @@ ResultTable Session::Sample(int chunk, std::optional<int> block) {
   if (played < 0 || played >= int(file_.blocks.size()))
     throw SessionError("the recording has no block " + std::to_string(played + 1));
   for (int b = 0; b < played; ++b) AddBlock(b);
-  const host::RecordingFileBlock& source = file_.blocks[std::size_t(played)];
+  host::RecordingFileBlock& source = file_.blocks[std::size_t(played)];
+  const int length = source.Length();
   host::SamplingDriver driver(&document_->GetRecordingObject(), &document_->Sinks());
   driver.SetChunkSize(chunk);
   driver.SetSampleInterval(source.sampleInterval);
-  driver.SetSignal([&source](int channel, int position) {
-    return source.samples[std::size_t(channel)][std::size_t(position)];
-  });
-  driver.SetRunLength(source.Length());
+  driver.SetSamples(std::move(source.samples));
+  driver.SetRunLength(length);
   if (!driver.Start(0)) {
     const std::string why = Utf8(driver.RefusalText());
     throw SessionError("the module refused to start sampling" + (why.empty() ? std::string() : ":\n" + why));
   }
   while (driver.IsSampling()) {
-    if (source.Length() == 0) driver.Stop();
+    if (length == 0) driver.Stop();
     else driver.DeliverChunk();
   }
   return ReadResults();
@@ -229,32 +227,8 @@ ResultTable Session::ReadResults() {
   if (child) child->GetRecordData(data.Out());
   if (!data) throw SessionError(module_.Path().string() + ": the module's document gives no result table");
   ResultTable table;
-  int columns = 0;
-  data->GetChannelCount(0, &columns);
-  for (int c = 0; c < columns; ++c) {
-    IWYKString* text = nullptr;
-    data->GetChannelName(kRecordDataFlags, c, &text);
-    std::wstring name = host::StringText(text);
-    if (text) text->Release();
-    if (name.empty()) continue;  // the row numbers
-    text = nullptr;
-    data->GetChannelUnits(kRecordDataFlags, 0, c, &text);
-    std::wstring units = host::StringText(text);
-    if (text) text->Release();
-    std::vector<float> values;
-    host::ComPtr<IEnumFloatEx> e;
-    if (SUCCEEDED(data->CreateEnumerator(kRecordDataFlags, c, RecordPosition{0, 0}, INT_MAX, 0, e.Out())) && e) {
-      float buffer[256];
-      for (;;) {
-        int got = 0;
-        if (FAILED(e->Next(256, buffer, &got)) || got <= 0) break;
-        values.insert(values.end(), buffer, buffer + got);
-      }
-    }
-    table.names.push_back(std::move(name));
-    table.units.push_back(std::move(units));
-    table.columns.push_back(std::move(values));
-  }
+  const HRESULT hr = ReadResultTable(data.Get(), &table);
+  if (FAILED(hr)) throw SessionError(module_.Path().string() + ": the module's result table cannot be read (" + Hex(hr) + ")");
   return table;
 }
 

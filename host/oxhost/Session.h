@@ -3,7 +3,7 @@
 // the run, the offline calculation and the live sampling. The module is
 // reached only through what it registered with the framework (its document
 // class, persistence classes and message classes) and through the interfaces
-// of module/OxaventPublic.h.
+// of public/OxaventPublic.h.
 #pragma once
 
 #include <filesystem>
@@ -36,7 +36,9 @@ class SessionError : public std::runtime_error {
 class Session {
  public:
   // The framework must be reachable (the module's registration reaches it).
-  Session(ModuleLibrary& module, const host::RecordingFile& file);
+  // The samples of file's blocks move into the host's recording as the
+  // blocks are added.
+  Session(ModuleLibrary& module, host::RecordingFile& file);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   // Detaches the module's document and lets go of the host document.
@@ -77,7 +79,7 @@ class Session {
   void AddBlock(int block);
 
   ModuleLibrary& module_;
-  const host::RecordingFile& file_;
+  host::RecordingFile& file_;
   host::ComPtr<IHostRegisteredObjects> registered_;
   host::ComPtr<INUXIdRegistry> ids_;
   host::ComPtr<host::HostDocument> document_;

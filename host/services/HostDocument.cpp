@@ -1,11 +1,37 @@
 #include "host/services/HostDocument.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
 #include <new>
 
 #include "host/services/HostString.h"
+#include "host/services/UnitConversion.h"
+#include "platform/host/NUXFramework.h"
+#include "platform/win32/com.h"
 
 namespace host {
+
+namespace {
+
+// The sampler's sampling event: class number of its family << 16 | 0, from the
+// framework's id registry (0 while the framework is not loaded).
+constexpr GUID kSamplingEventFamily = win32::GuidFromString("{4EC14960-9464-11D2-B7E7-008048C36FE8}");
+
+DWORD SamplingEventId() {
+  INUXIdRegistry* ids = nullptr;
+  if (FAILED(CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<INUXIdRegistry>(),
+                              reinterpret_cast<void**>(&ids))) ||
+      !ids)
+    return 0;
+  WORD number = 0;
+  const HRESULT hr = ids->GetClassNumber(&kSamplingEventFamily, &number);
+  ids->Release();
+  return SUCCEEDED(hr) && number ? DWORD(number) << 16 : 0;
+}
+
+}  // namespace
 
 HostDocument* HostDocument::Create() { return new (std::nothrow) HostDocument; }
 
@@ -16,6 +42,11 @@ HostDocument::HostDocument()
       hooks_(MessageHooks::Create()) {}
 
 HostDocument::~HostDocument() {
+  driver_.reset();
+  for (IUnitConversion* c : conversions_)
+    if (c) c->Release();
+  for (auto& [channel, c] : conversionsSet_) c->Release();
+  samplerSubject_->Release();
   printer_->Release();
   hooks_->Release();
   sinks_->Release();
@@ -38,6 +69,8 @@ HRESULT HostDocument::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<ITarvikChannelInfo*>(this);
   else if (IsEqualIID(riid, uuidof<ITarvikSampler>()))
     *ppv = static_cast<ITarvikSampler*>(this);
+  else if (IsEqualIID(riid, uuidof<ISubject>()))
+    return samplerSubject_->QueryInterface(riid, ppv);
   else if (IsEqualIID(riid, uuidof<IParentDocumentService>()))
     *ppv = static_cast<IParentDocumentService*>(this);
   else if (IsEqualIID(riid, uuidof<IHostServices>()))
@@ -135,7 +168,49 @@ HRESULT HostDocument::GetChannelCount(DWORD, int* count) {
 HRESULT HostDocument::SetRecordingTime(double seconds) {
   calls_.push_back("SetRecordingTime");
   recordingTime_ = seconds;
+  if (!recording_ || !std::isfinite(seconds) || seconds < 0) return E_INVALIDARG;
+  if (driver_ && driver_->IsSampling()) return E_FAIL;
+  driver_ = std::make_unique<SamplingDriver>(recording_, sinks_);
+  driver_->SetSampleInterval(source_.interval);
+  driver_->SetChunkSize(source_.chunk);
+  driver_->SetSignal(source_.signal);
+  int length = source_.length;
+  if (seconds > 0) {
+    const double wanted = std::ceil(seconds / source_.interval);
+    if (wanted < double(INT_MAX) && (length == 0 || int(wanted) < length)) length = int(wanted);
+  }
+  driver_->SetRunLength(length);
+  driver_->SetStateObserver([this](bool sampling) { OnSamplingState(sampling); });
+  return driver_->Start() ? S_OK : E_FAIL;
+}
+
+HRESULT HostDocument::StopSampling() {
+  calls_.push_back("StopSampling");
+  if (driver_) driver_->Stop();
   return S_OK;
+}
+
+void HostDocument::SetLiveSource(LiveSource source) {
+  if (!(source.interval > 0) || !std::isfinite(source.interval)) source.interval = 0.01;
+  if (source.chunk < 1) source.chunk = 1;
+  if (source.length < 0) source.length = 0;
+  source_ = std::move(source);
+  if (recording_) recording_->SetNextRunInterval(source_.interval);
+}
+
+void HostDocument::OnSamplingState(bool sampling) {
+  const DWORD id = SamplingEventId();
+  if (!id) return;
+  TarvikSamplingEventRecord record{sampling ? 1 : 0};
+  samplerSubject_->Raise(id, &record);
+}
+
+HRESULT HostDocument::AddComment(int channel, const RecordIndex* at, IWYKString* text, DWORD) {
+  calls_.push_back("AddComment");
+  if (!at || !text || !recording_) return E_INVALIDARG;
+  RecordPosition position{0, 0};
+  if (FAILED(recording_->PositionOfIndex(at->sample, &position))) return E_INVALIDARG;
+  return recording_->AddComment(position.block, position.offset, channel, StringText(text));
 }
 
 HRESULT HostDocument::QueryCloseView(IDocView*, VARIANT_BOOL* canClose) {
@@ -187,6 +262,7 @@ HRESULT HostDocument::GetPrintService(IHostPrintService** service) {
 
 HRESULT HostDocument::GetSelection(RecordPosition* start, RecordPosition* end) {
   if (!start || !end) return E_POINTER;
+  if (FAILED(selectionFailure_)) return selectionFailure_;
   if (!hasSelection_) return S_FALSE;
   *start = selStart_;
   *end = selEnd_;
@@ -208,6 +284,40 @@ HRESULT HostDocument::IsChannelEnabled(DWORD, int channel, SHORT* enabled) {
   return S_OK;
 }
 
+HRESULT HostDocument::GetUnitConversion(DWORD, int channel, IUnitConversion** conversion) {
+  if (!conversion) return E_POINTER;
+  *conversion = nullptr;
+  if (!recording_ || channel < 0 || channel >= recording_->ChannelCount()) return E_INVALIDARG;
+  if (std::size_t(channel) < conversions_.size() && conversions_[std::size_t(channel)]) {
+    *conversion = conversions_[std::size_t(channel)];
+    (*conversion)->AddRef();
+    return S_OK;
+  }
+  // None set: the identity from the channel's units.
+  IWYKString* units = nullptr;
+  recording_->GetChannelUnits(0, kLastRecordBlock, channel, &units);
+  const std::wstring text = StringText(units);
+  if (units) units->Release();
+  const UnitConversionRecord identity{1.0, 0.0, kUnitConversionLinear, 8, 0};
+  *conversion = UnitConversion::Create(kInputUnitsKey, text, identity, text);
+  return *conversion ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT HostDocument::SetUnitConversion(DWORD, int channel, IUnitConversion* conversion) {
+  calls_.push_back("SetUnitConversion");
+  if (!conversion || !recording_ || channel < 0 || channel >= recording_->ChannelCount()) return E_INVALIDARG;
+  Recording::Conversion linear;
+  if (!ReadLinearConversion(conversion, &linear.slope, &linear.offset, &linear.outputUnits)) return E_INVALIDARG;
+  const HRESULT hr = recording_->SetConversion(channel, linear);
+  if (FAILED(hr)) return hr;
+  if (conversions_.size() <= std::size_t(channel)) conversions_.resize(std::size_t(channel) + 1, nullptr);
+  conversion->AddRef();
+  if (IUnitConversion* old = std::exchange(conversions_[std::size_t(channel)], conversion)) old->Release();
+  conversion->AddRef();
+  conversionsSet_.emplace_back(channel, conversion);
+  return S_OK;
+}
+
 HRESULT HostDocument::GetState(DWORD, int* state) {
   if (!state) return E_POINTER;
   *state = samplerState_;
@@ -216,7 +326,7 @@ HRESULT HostDocument::GetState(DWORD, int* state) {
 
 HRESULT HostDocument::IsSampling(int* sampling) {
   if (!sampling) return E_POINTER;
-  *sampling = 0;
+  *sampling = driver_ && driver_->IsSampling() ? 1 : 0;
   return S_OK;
 }
 

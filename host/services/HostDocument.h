@@ -1,18 +1,27 @@
 // A minimal host recording document: the recording, its selection, channel
-// information, the sampler and the object store, handed out through
-// ITarvikDocument; views ask it (IDocument) whether they may close. It records
-// which of its operations were called, in order.
+// information with unit conversions, the sampler and the object store, handed
+// out through ITarvikDocument; views ask it (IDocument) whether they may
+// close. It records which of its operations were called, in order.
+//
+// Recording: SetRecordingTime starts a run that records a new last block from
+// the live source on the virtual clock (see SamplingDriver); StopSampling, or
+// the end of the source, stops it. The sampler (ITarvikSampler, also an
+// ISubject) raises its sampling event at the start and the stop of a run.
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/services/DataObservers.h"
+#include "host/services/HostSubject.h"
 #include "host/services/MessageHooks.h"
 #include "host/services/ObjectStore.h"
 #include "host/services/PrintService.h"
 #include "host/services/Recording.h"
+#include "host/services/SamplingDriver.h"
 #include "platform/host/ITarvikDocument.h"
 #include "platform/host/NUXDocuments.h"
 
@@ -38,6 +47,8 @@ class HostDocument final : public ITarvikDocument,
   // What QueryCloseView leaves in canClose (VARIANT_TRUE unless told otherwise).
   void SetCloseVote(VARIANT_BOOL vote) { closeVote_ = vote; }
   void SetSelection(RecordPosition start, RecordPosition end);
+  // For tests: GetSelection answers hr and writes nothing (S_OK: as set).
+  void SetSelectionFailure(HRESULT hr) { selectionFailure_ = hr; }
   void ClearSelection() { hasSelection_ = false; }
   void SetChannelEnabled(int channel, bool enabled);
   void SetSamplerState(int state) { samplerState_ = state; }
@@ -53,6 +64,23 @@ class HostDocument final : public ITarvikDocument,
   // The print service GetPrintService hands out.
   PrintService& Printer() { return *printer_; }
 
+  // What the next run records: samples at `interval` seconds, `chunk` per
+  // channel at a time, the value of each from `signal`, until `length`
+  // samples (0: until stopped).
+  struct LiveSource {
+    double interval = 0.01;
+    int chunk = 10;
+    int length = 0;
+    std::function<float(int channel, int position)> signal;
+  };
+  void SetLiveSource(LiveSource source);
+  // The run in progress or the last one; null before the first.
+  SamplingDriver* Driver() { return driver_.get(); }
+  // The sampler's subject (observers of the sampling event attach to it).
+  HostSubject& SamplerSubject() { return *samplerSubject_; }
+  // The conversions set on channels so far, in order (the channel and the
+  // conversion's object).
+  const std::vector<std::pair<int, IUnitConversion*>>& ConversionsSet() const { return conversionsSet_; }
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
@@ -67,7 +95,12 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE GetChannelInfo(ITarvikChannelInfo** info) override;
   HRESULT STDMETHODCALLTYPE GetOtherInterface2(int which, IUnknown** out) override;
   HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) override;
+  // Starts a run from the live source (seconds > 0 also limits it); E_FAIL
+  // when a sink refuses or a run is going.
   HRESULT STDMETHODCALLTYPE SetRecordingTime(double seconds) override;
+  HRESULT STDMETHODCALLTYPE StopSampling() override;
+  // At a record index of the recording; E_INVALIDARG for a bad index, channel or text.
+  HRESULT STDMETHODCALLTYPE AddComment(int channel, const RecordIndex* at, IWYKString* text, DWORD flags) override;
 
   // IDocument
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView* view, VARIANT_BOOL* canClose) override;
@@ -89,14 +122,19 @@ class HostDocument final : public ITarvikDocument,
 
   // ITarvikChannelInfo
   HRESULT STDMETHODCALLTYPE IsChannelEnabled(DWORD flags, int channel, SHORT* enabled) override;
+  HRESULT STDMETHODCALLTYPE GetUnitConversion(DWORD flags, int channel, IUnitConversion** conversion) override;
+  // Takes linear conversions only; the channel then reads through it.
+  HRESULT STDMETHODCALLTYPE SetUnitConversion(DWORD flags, int channel, IUnitConversion* conversion) override;
 
   // ITarvikSampler
   HRESULT STDMETHODCALLTYPE GetState(DWORD reserved, int* state) override;
   HRESULT STDMETHODCALLTYPE IsSampling(int* sampling) override;
 
  private:
+  HRESULT selectionFailure_ = S_OK;
   HostDocument();
   ~HostDocument();
+  void OnSamplingState(bool sampling);
 
   std::atomic<LONG> refs_{1};
   Recording* recording_;  // one reference
@@ -113,6 +151,11 @@ class HostDocument final : public ITarvikDocument,
   RecordPosition selEnd_{0, 0};
   std::vector<int> disabledChannels_;
   int samplerState_ = 1;
+  LiveSource source_;
+  HostSubject* samplerSubject_ = HostSubject::Create();  // one reference
+  std::unique_ptr<SamplingDriver> driver_;
+  std::vector<IUnitConversion*> conversions_;  // by channel, one reference each (may be null)
+  std::vector<std::pair<int, IUnitConversion*>> conversionsSet_;  // one reference each
 };
 
 }  // namespace host

@@ -56,8 +56,46 @@ HRESULT Recording::SetChannelUnits(int block, int channel, std::wstring units) {
 HRESULT Recording::AppendSamples(int block, int channel, const float* values, std::size_t count) {
   ChannelData* d = Data(block, channel);
   if (!d || (count && !values)) return E_INVALIDARG;
+  if (d->staged) return E_UNEXPECTED;
   if (count > std::size_t(INT_MAX - 1) - d->samples.size()) return E_OUTOFMEMORY;
   d->samples.insert(d->samples.end(), values, values + count);
+  return S_OK;
+}
+
+HRESULT Recording::TakeSamples(int block, int channel, std::vector<float>&& values) {
+  ChannelData* d = Data(block, channel);
+  if (!d) return E_INVALIDARG;
+  if (d->staged) return E_UNEXPECTED;
+  if (!d->samples.empty()) return AppendSamples(block, channel, values.data(), values.size());
+  if (values.size() > std::size_t(INT_MAX - 1)) return E_OUTOFMEMORY;
+  d->samples = std::move(values);
+  return S_OK;
+}
+
+HRESULT Recording::StageSamples(int block, int channel, std::vector<float>&& values) {
+  ChannelData* d = Data(block, channel);
+  if (!d) return E_INVALIDARG;
+  if (d->staged) return E_UNEXPECTED;
+  const std::size_t count = values.size();
+  const HRESULT hr = TakeSamples(block, channel, std::move(values));
+  if (SUCCEEDED(hr)) d->staged = count;
+  return hr;
+}
+
+HRESULT Recording::ShowSamples(int block, int channel, std::size_t count) {
+  ChannelData* d = Data(block, channel);
+  if (!d) return E_INVALIDARG;
+  const std::size_t shown = std::min(count, d->staged);
+  d->staged -= shown;
+  return shown == count ? S_OK : S_FALSE;
+}
+
+HRESULT Recording::DropStagedSamples(int block) {
+  if (block < 0 || block >= BlockCount()) return E_INVALIDARG;
+  for (ChannelData& d : blocks_[std::size_t(block)].channels) {
+    d.samples.resize(d.samples.size() - d.staged);
+    d.staged = 0;
+  }
   return S_OK;
 }
 
@@ -73,7 +111,7 @@ HRESULT Recording::SetRecordingBlock(int block) {
 
 int Recording::ChannelLength(int block, int channel) const {
   const ChannelData* d = Data(block, channel);
-  return d ? int(d->samples.size()) : 0;
+  return d ? int(d->samples.size() - d->staged) : 0;
 }
 
 int Recording::BlockLength(int block) const {
@@ -129,6 +167,7 @@ HRESULT Recording::GetChannelName(DWORD, int channel, IWYKString** name) {
 
 HRESULT Recording::GetChannelCount(DWORD, int* count) {
   if (!count) return E_POINTER;
+  if (FAILED(failures_[int(Operation::ChannelCount)])) return failures_[int(Operation::ChannelCount)];
   *count = ChannelCount();
   return S_OK;
 }
@@ -176,8 +215,11 @@ HRESULT Recording::GetDataEnd(DWORD, RecordPosition* end) {
   return S_OK;
 }
 
+void Recording::SetFailure(Operation operation, HRESULT hr) { failures_[int(operation)] = hr; }
+
 HRESULT Recording::GetLastBlock(DWORD, int* block) {
   if (!block) return E_POINTER;
+  if (FAILED(failures_[int(Operation::LastBlock)])) return failures_[int(Operation::LastBlock)];
   *block = BlockCount() - 1;
   return blocks_.empty() ? S_FALSE : S_OK;
 }
@@ -194,13 +236,19 @@ HRESULT Recording::HasChannelData(DWORD, int block, int channel, SHORT* has) {
 HRESULT Recording::GetChannelUnits(DWORD, int block, int channel, IWYKString** units) {
   if (!units) return E_POINTER;
   *units = nullptr;
+  if (FAILED(failures_[int(Operation::ChannelUnits)])) return failures_[int(Operation::ChannelUnits)];
   // Before the first block is recorded, the units the channels are set up with.
   if (BlockCount() == 0 && (block == kLastRecordBlock || block == kRecordingBlock) && ValidChannel(channel)) {
-    *units = NewHostString(units_[std::size_t(channel)]);
+    const Conversion* conversion = ChannelConversion(channel);
+    *units = NewHostString(conversion ? conversion->outputUnits : units_[std::size_t(channel)]);
     return S_OK;
   }
   int b = 0;
   if (FAILED(ResolveBlock(block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;
+  if (const Conversion* conversion = ChannelConversion(channel)) {
+    *units = NewHostString(conversion->outputUnits);
+    return S_OK;
+  }
   const ChannelData* d = Data(b, channel);
   *units = NewHostString(d && d->units ? *d->units : units_[std::size_t(channel)]);
   return S_OK;
@@ -210,7 +258,7 @@ HRESULT Recording::ReadValue(RecordPosition at, int channel, const ValueScale* s
   int b = 0;
   if (FAILED(ResolveBlock(at.block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;
   if (at.offset < 0 || at.offset >= ChannelLength(b, channel)) return E_INVALIDARG;
-  double v = (*Samples(b, channel))[std::size_t(at.offset)];
+  double v = Converted(channel, (*Samples(b, channel))[std::size_t(at.offset)]);
   if (scale) v = (v + scale->offset) * scale->scale;
   *value = v;
   return S_OK;
@@ -236,6 +284,7 @@ HRESULT Recording::CreateEnumerator(DWORD, int channel, RecordPosition start, in
                                     IEnumFloatEx** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
+  if (FAILED(failures_[int(Operation::Enumerator)])) return failures_[int(Operation::Enumerator)];
   int b = 0;
   if (FAILED(ResolveBlock(start.block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;
   if (start.offset < 0 || end < start.offset) return E_INVALIDARG;
@@ -294,12 +343,14 @@ HRESULT Recording::GetBlockItem(DWORD, int block, LONGLONG offset, int* item) {
 
 HRESULT Recording::GetCurrentBlock(int* block) {
   if (!block) return E_POINTER;
+  if (FAILED(failures_[int(Operation::CurrentBlock)])) return failures_[int(Operation::CurrentBlock)];
   *block = recordingBlock_ >= 0 ? recordingBlock_ : BlockCount() - 1;
   return *block >= 0 ? S_OK : S_FALSE;
 }
 
 HRESULT Recording::GetChannelSampleInterval(DWORD, int block, int channel, double* seconds) {
   if (!seconds) return E_POINTER;
+  if (FAILED(failures_[int(Operation::ChannelSampleInterval)])) return failures_[int(Operation::ChannelSampleInterval)];
   *seconds = 0;
   int b = 0;
   if (FAILED(ResolveBlock(block, &b)) || !ValidChannel(channel)) return E_INVALIDARG;

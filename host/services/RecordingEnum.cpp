@@ -1,18 +1,19 @@
 #include "host/services/RecordingEnum.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "platform/win32/interlocked.h"
 
 namespace host {
 
-RecordingEnum* RecordingEnum::Create(Recording* recording, int block, int channel, int start, int end) {
-  return new RecordingEnum(recording, block, channel, start, end);
+RecordingEnum* RecordingEnum::Create(Recording* recording, int block, int channel, int start, int end, bool raw) {
+  return new RecordingEnum(recording, block, channel, start, end, raw);
 }
 
-RecordingEnum::RecordingEnum(Recording* recording, int block, int channel, int start, int end)
-    : recording_(recording), block_(block), channel_(channel), start_(start), end_(end), position_(start) {
+RecordingEnum::RecordingEnum(Recording* recording, int block, int channel, int start, int end, bool raw)
+    : recording_(recording), block_(block), channel_(channel), start_(start), end_(end), position_(start), raw_(raw) {
   recording_->AddRef();
 }
 
@@ -22,6 +23,11 @@ HRESULT RecordingEnum::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<IEnumFloatEx>())) {
     *ppv = static_cast<IEnumFloatEx*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (IsEqualIID(riid, uuidof<IEnumSetPosition>())) {
+    *ppv = static_cast<IEnumSetPosition*>(this);
     AddRef();
     return S_OK;
   }
@@ -44,7 +50,7 @@ int RecordingEnum::Limit() const {
 
 HRESULT RecordingEnum::Clone(IEnumFloatEx** out) {
   if (!out) return E_POINTER;
-  RecordingEnum* copy = Create(recording_, block_, channel_, start_, end_);
+  RecordingEnum* copy = Create(recording_, block_, channel_, start_, end_, raw_);
   copy->position_ = position_;
   *out = copy;
   return S_OK;
@@ -89,6 +95,8 @@ HRESULT RecordingEnum::Next(int n, float* dst, int* got) {
   if (count > 0 && !dst) return E_POINTER;
   const std::vector<float>* samples = recording_->Samples(block_, channel_);
   std::copy_n(samples->begin() + position_, count, dst);
+  if (!raw_ && recording_->ChannelConversion(channel_))
+    for (int i = 0; i < count; ++i) dst[i] = float(recording_->Converted(channel_, dst[i]));
   position_ += count;
   *got = count;
   return S_OK;
@@ -97,6 +105,12 @@ HRESULT RecordingEnum::Next(int n, float* dst, int* got) {
 HRESULT RecordingEnum::Reset() {
   position_ = start_;
   return S_OK;
+}
+
+HRESULT RecordingEnum::SetPosition(int position) {
+  int moved = 0;
+  return Skip(int(std::max<std::int64_t>(INT_MIN, std::min<std::int64_t>(INT_MAX, std::int64_t(position) - position_))),
+              &moved);
 }
 
 }  // namespace host

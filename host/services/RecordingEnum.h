@@ -1,16 +1,18 @@
 // Sample enumerator over one channel of one recording block, from a start
 // offset up to an end offset; kRecordBlockEnd as the end follows the block as
-// it grows. Positions are absolute sample indices in the block.
+// it grows. Positions are absolute sample indices in the block. It reads
+// through the channel's unit conversion unless made to read the samples as
+// recorded.
 #pragma once
 
 #include "host/services/Recording.h"
 
 namespace host {
 
-class RecordingEnum final : public IEnumFloatEx {
+class RecordingEnum final : public IEnumFloatEx, public IEnumSetPosition {
  public:
   // Holds a reference to the recording; count 1 for the caller.
-  static RecordingEnum* Create(Recording* recording, int block, int channel, int start, int end);
+  static RecordingEnum* Create(Recording* recording, int block, int channel, int start, int end, bool raw = false);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -25,9 +27,11 @@ class RecordingEnum final : public IEnumFloatEx {
   HRESULT STDMETHODCALLTYPE Next(int n, float* dst, int* got) override;
   // Back to the start offset.
   HRESULT STDMETHODCALLTYPE Reset() override;
+  // IEnumSetPosition: to an absolute offset, clamped to the range as Skip is.
+  HRESULT STDMETHODCALLTYPE SetPosition(int position) override;
 
  private:
-  RecordingEnum(Recording* recording, int block, int channel, int start, int end);
+  RecordingEnum(Recording* recording, int block, int channel, int start, int end, bool raw);
   ~RecordingEnum();
   // Offset of the first sample not available now.
   int Limit() const;
@@ -39,6 +43,7 @@ class RecordingEnum final : public IEnumFloatEx {
   int start_;
   int end_;
   int position_;
+  bool raw_;
 };
 
 }  // namespace host

@@ -5,7 +5,9 @@
 // value, what reading gives.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,11 +61,33 @@ class RecordingFileError : public std::runtime_error {
   std::string message_;
 };
 
+// Parses a recording file fed in pieces, split anywhere: one pass, checking
+// each line as it comes, numbers parsed straight into the block's columns.
+// Feed and Finish throw RecordingFileError at the first fault.
+class RecordingFileParser {
+ public:
+  static constexpr std::uint64_t kUnknownSize = UINT64_MAX;
+  // name: the file's name in messages. size: the bytes of the whole file when
+  // known; a block's declared sample count reserves no more than that holds.
+  explicit RecordingFileParser(std::string name, std::uint64_t size = kUnknownSize);
+  ~RecordingFileParser();
+  RecordingFileParser(const RecordingFileParser&) = delete;
+  RecordingFileParser& operator=(const RecordingFileParser&) = delete;
+
+  void Feed(std::string_view piece);
+  // The last line, the checks at the end of the file, and the content.
+  RecordingFile Finish();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // Parses the text of a recording file; name is the file's name in messages.
 // Throws RecordingFileError at the first fault.
 RecordingFile ParseRecordingFile(std::string_view text, const std::string& name);
-// Reads and parses the file at path (RecordingFileError also when it cannot be
-// read).
+// Reads and parses the file at path, a piece at a time (RecordingFileError
+// also when it cannot be read).
 RecordingFile ReadRecordingFile(const std::filesystem::path& path);
 
 // The text of a recording file holding content. Throws std::invalid_argument

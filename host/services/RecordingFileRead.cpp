@@ -1,12 +1,18 @@
 // Reading a recording file: one pass over the lines, checking each as it comes.
+// Lines of samples take a fast path that parses the numbers in place into the
+// block's columns; a line it cannot take whole goes through the general path,
+// which tokenizes it and gives every message.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "host/services/RecordingFile.h"
 #include "platform/win32/codepage.h"
@@ -33,21 +39,38 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 // The text of a line as the user wrote it, for messages.
 std::string Shown(const std::string& text) { return "\"" + text + "\""; }
 
-class Parser {
- public:
-  Parser(std::string_view text, const std::string& name) : text_(text), name_(name) {}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Samples a block reserves when the file's size is not known; it grows past.
+constexpr std::size_t kUnboundedReserve = 1 << 16;
 
-  RecordingFile Run();
+}  // namespace
+
+class RecordingFileParser::Impl {
+ public:
+  Impl(std::string name, std::uint64_t size) : name_(std::move(name)), size_(size) {}
+
+  void Feed(std::string_view piece);
+  RecordingFile Finish();
 
  private:
   [[noreturn]] void Fail(const std::string& message) const { throw RecordingFileError(name_, line_, message); }
 
+  // One line without its line feed; `end` is the file offset after it.
+  void Line(std::string_view line, std::uint64_t end);
+  // Sample lines from p on, parsed in place, as long as each is a plain line
+  // of finite numbers the current block still has room for. stop follows a
+  // line feed. Gives where it stopped: the start of a line it did not take.
+  const char* SampleLines(const char* p, const char* stop);
+
   std::vector<Token> Tokenize(std::string_view line) const;
+  void CheckUtf8(std::string_view text) const;
   std::wstring Wide(const std::string& utf8) const;
   double Double(const Token& t, const char* what) const;
   int Count(const Token& t, const char* what) const;
 
+  // The lines, by their first word.
   void Header(const std::vector<Token>& tokens);
+  void Keyword(const std::vector<Token>& tokens);
   void Channel(const std::vector<Token>& tokens);
   void Block(const std::vector<Token>& tokens);
   void Comment(const std::vector<Token>& tokens);
@@ -55,15 +78,26 @@ class Parser {
   // Checks that the current block holds what it declared.
   void CloseBlock();
 
-  std::string_view text_;
-  const std::string& name_;
+  std::string name_;
+  std::uint64_t size_;
+  std::uint64_t fed_ = 0;    // bytes of the pieces before the current one
+  std::uint64_t after_ = 0;  // file offset after the line being parsed
+  std::string pending_;      // the start of a line that a piece cut off
   int line_ = 0;
   bool headerSeen_ = false;
   int declared_ = 0;  // samples the current block declares
+  std::vector<float> values_;  // one sample line on the fast path
   RecordingFile out_;
 };
 
-std::wstring Parser::Wide(const std::string& utf8) const {
+void RecordingFileParser::Impl::CheckUtf8(std::string_view text) const {
+  if (text.empty()) return;
+  if (text.size() > INT_MAX) Fail("line too long");
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0) <= 0)
+    Fail("text is not valid UTF-8");
+}
+
+std::wstring RecordingFileParser::Impl::Wide(const std::string& utf8) const {
   if (utf8.empty()) return {};
   if (utf8.size() > INT_MAX) Fail("line too long");
   const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
@@ -73,7 +107,7 @@ std::wstring Parser::Wide(const std::string& utf8) const {
   return wide;
 }
 
-std::vector<Token> Parser::Tokenize(std::string_view line) const {
+std::vector<Token> RecordingFileParser::Impl::Tokenize(std::string_view line) const {
   std::vector<Token> tokens;
   std::size_t i = 0;
   while (true) {
@@ -119,7 +153,7 @@ std::vector<Token> Parser::Tokenize(std::string_view line) const {
   return tokens;
 }
 
-double Parser::Double(const Token& t, const char* what) const {
+double RecordingFileParser::Impl::Double(const Token& t, const char* what) const {
   double v = 0;
   const char* end = t.text.data() + t.text.size();
   const auto r = std::from_chars(t.text.data(), end, v);
@@ -130,7 +164,7 @@ double Parser::Double(const Token& t, const char* what) const {
   return v;
 }
 
-int Parser::Count(const Token& t, const char* what) const {
+int RecordingFileParser::Impl::Count(const Token& t, const char* what) const {
   int v = 0;
   const char* end = t.text.data() + t.text.size();
   const auto r = std::from_chars(t.text.data(), end, v);
@@ -140,7 +174,7 @@ int Parser::Count(const Token& t, const char* what) const {
   return v;
 }
 
-void Parser::Header(const std::vector<Token>& tokens) {
+void RecordingFileParser::Impl::Header(const std::vector<Token>& tokens) {
   const std::string expected(kRecordingFileHeader);
   if (tokens.empty() || tokens[0].quoted || tokens[0].text != "oxavent-recording")
     Fail("not a recording file: the first line must be \"" + expected + "\"");
@@ -151,7 +185,22 @@ void Parser::Header(const std::vector<Token>& tokens) {
   headerSeen_ = true;
 }
 
-void Parser::Channel(const std::vector<Token>& tokens) {
+void RecordingFileParser::Impl::Keyword(const std::vector<Token>& tokens) {
+  const std::string& word = tokens.front().text;
+  if (word == "channel") {
+    Channel(tokens);
+  } else if (word == "block") {
+    Block(tokens);
+  } else if (word == "comment") {
+    Comment(tokens);
+  } else if (word == "oxavent-recording") {
+    Fail("a second header line");
+  } else {
+    Fail("unknown line " + Shown(word) + " (expected channel, block, comment or samples)");
+  }
+}
+
+void RecordingFileParser::Impl::Channel(const std::vector<Token>& tokens) {
   if (!out_.blocks.empty()) Fail("channel after the first block; every channel comes before the blocks");
   if (tokens.size() != 3 || !tokens[1].quoted || !tokens[2].quoted)
     Fail("a channel line is: channel \"TITLE\" \"UNITS\"");
@@ -160,20 +209,26 @@ void Parser::Channel(const std::vector<Token>& tokens) {
   out_.channels.push_back(std::move(c));
 }
 
-void Parser::Block(const std::vector<Token>& tokens) {
+void RecordingFileParser::Impl::Block(const std::vector<Token>& tokens) {
   if (out_.channels.empty()) Fail("block before any channel");
   if (tokens.size() != 3) Fail("a block line is: block INTERVAL SAMPLES (the sample interval in seconds)");
   CloseBlock();
   const double interval = Double(tokens[1], "sample interval");
   if (!(interval > 0)) Fail("sample interval " + Shown(tokens[1].text) + " is not above 0 seconds");
   declared_ = Count(tokens[2], "sample count");
+  // The shortest sample line is a digit and a blank or line feed per channel.
+  const std::size_t channels = out_.channels.size();
+  std::size_t reserve = kUnboundedReserve;
+  if (size_ != kUnknownSize) reserve = std::size_t(size_ > after_ ? (size_ - after_) / (2 * channels) : 0);
+  reserve = std::min(reserve, std::size_t(declared_));
   RecordingFileBlock b;
   b.sampleInterval = interval;
-  b.samples.resize(out_.channels.size());
+  b.samples.resize(channels);
+  for (std::vector<float>& column : b.samples) column.reserve(reserve);
   out_.blocks.push_back(std::move(b));
 }
 
-void Parser::Comment(const std::vector<Token>& tokens) {
+void RecordingFileParser::Impl::Comment(const std::vector<Token>& tokens) {
   if (out_.blocks.empty()) Fail("comment before the first block");
   if ((tokens.size() != 2 && tokens.size() != 3) || !tokens[1].quoted)
     Fail("a comment line is: comment \"TEXT\" [CHANNEL]");
@@ -191,7 +246,7 @@ void Parser::Comment(const std::vector<Token>& tokens) {
   out_.comments.push_back(std::move(c));
 }
 
-void Parser::Samples(const std::vector<Token>& tokens) {
+void RecordingFileParser::Impl::Samples(const std::vector<Token>& tokens) {
   if (out_.blocks.empty()) Fail("samples before the first block");
   RecordingFileBlock& b = out_.blocks.back();
   if (tokens.size() != b.samples.size())
@@ -200,7 +255,7 @@ void Parser::Samples(const std::vector<Token>& tokens) {
   if (b.Length() >= declared_)
     Fail("block " + std::to_string(out_.blocks.size()) + " declares " +
          Counted(std::size_t(declared_), "sample", "samples") + "; this line is one more");
-  std::vector<float> values;
+  values_.clear();
   for (const Token& t : tokens) {
     float v = 0;
     const char* end = t.text.data() + t.text.size();
@@ -216,12 +271,12 @@ void Parser::Samples(const std::vector<Token>& tokens) {
       v = float(d);
     }
     if (!std::isfinite(v)) Fail("value " + Shown(t.text) + " is not a finite number");
-    values.push_back(v);
+    values_.push_back(v);
   }
-  for (std::size_t c = 0; c < values.size(); ++c) b.samples[c].push_back(values[c]);
+  for (std::size_t c = 0; c < values_.size(); ++c) b.samples[c].push_back(values_[c]);
 }
 
-void Parser::CloseBlock() {
+void RecordingFileParser::Impl::CloseBlock() {
   if (out_.blocks.empty()) return;
   const int held = out_.blocks.back().Length();
   if (held != declared_)
@@ -229,43 +284,95 @@ void Parser::CloseBlock() {
          Counted(std::size_t(declared_), "sample", "samples") + " but holds " + std::to_string(held));
 }
 
-RecordingFile Parser::Run() {
-  std::size_t at = 0;
-  if (text_.substr(0, 3) == "\xEF\xBB\xBF") at = 3;  // a byte-order mark
-  while (at < text_.size()) {
-    const std::size_t nl = text_.find('\n', at);
-    std::string_view line = text_.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
-    at = nl == std::string_view::npos ? text_.size() : nl + 1;
-    ++line_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find('\0') != std::string_view::npos) Fail("line holds a zero byte; this is not a text file");
-    Wide(std::string(line));  // the whole line must be UTF-8
-    std::size_t first = 0;
-    while (first < line.size() && IsSpace(line[first])) ++first;
-    if (first == line.size() || line[first] == '#') continue;  // blank, or a remark
+void RecordingFileParser::Impl::Line(std::string_view line, std::uint64_t end) {
+  ++line_;
+  after_ = end;
+  if (line_ == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.find('\0') != std::string_view::npos) Fail("line holds a zero byte; this is not a text file");
+  CheckUtf8(line);  // the whole line must be UTF-8
+  std::size_t first = 0;
+  while (first < line.size() && IsSpace(line[first])) ++first;
+  if (first == line.size() || line[first] == '#') return;  // blank, or a remark
 
-    const std::vector<Token> tokens = Tokenize(line);
-    if (!headerSeen_) {
-      Header(tokens);
-      continue;
+  const std::vector<Token> tokens = Tokenize(line);
+  if (!headerSeen_) {
+    Header(tokens);
+    return;
+  }
+  const Token& head = tokens.front();
+  if (head.quoted) Fail("a line starts with a word or a number, not with quoted text");
+  const char c0 = head.text[0];
+  const bool word = (c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z');
+  if (word)
+    Keyword(tokens);
+  else
+    Samples(tokens);
+}
+
+const char* RecordingFileParser::Impl::SampleLines(const char* p, const char* stop) {
+  if (out_.blocks.empty()) return p;
+  std::vector<std::vector<float>>& columns = out_.blocks.back().samples;
+  const std::size_t n = columns.size();
+  values_.resize(n);
+  float* values = values_.data();
+  std::size_t held = columns.front().size();
+  // Every line here ends in a line feed before stop, and no number takes one
+  // in, so the scans below stay inside [p, stop).
+  while (p < stop && held < std::size_t(declared_)) {
+    const char* q = p;
+    for (std::size_t c = 0; c < n; ++c) {
+      while (IsSpace(*q)) ++q;
+      const auto r = std::from_chars(q, stop, values[c]);
+      if (r.ec != std::errc() || !std::isfinite(values[c])) return p;
+      q = r.ptr;
+      if (!IsSpace(*q) && *q != '\n' && *q != '\r') return p;
     }
-    const Token& head = tokens.front();
-    if (head.quoted) Fail("a line starts with a word or a number, not with quoted text");
-    const char c0 = head.text[0];
-    const bool word = (c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z');
-    if (!word) {
-      Samples(tokens);
-    } else if (head.text == "channel") {
-      Channel(tokens);
-    } else if (head.text == "block") {
-      Block(tokens);
-    } else if (head.text == "comment") {
-      Comment(tokens);
-    } else if (head.text == "oxavent-recording") {
-      Fail("a second header line");
-    } else {
-      Fail("unknown line " + Shown(head.text) + " (expected channel, block, comment or samples)");
+    while (IsSpace(*q)) ++q;
+    if (*q == '\r') ++q;
+    if (*q != '\n') return p;
+    for (std::size_t c = 0; c < n; ++c) columns[c].push_back(values[c]);
+    ++held;
+    ++line_;
+    p = q + 1;
+  }
+  return p;
+}
+
+void RecordingFileParser::Impl::Feed(std::string_view piece) {
+  const char* const base = piece.data();
+  const char* p = base;
+  const char* const end = base + piece.size();
+  const auto offset = [&](const char* at) { return fed_ + std::uint64_t(at - base); };
+  if (!pending_.empty()) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    if (!nl) {
+      pending_.append(p, end);
+      fed_ += piece.size();
+      return;
     }
+    pending_.append(p, nl);
+    Line(pending_, offset(nl + 1));
+    pending_.clear();
+    p = nl + 1;
+  }
+  const char* last = p == end ? nullptr : static_cast<const char*>(memrchr(p, '\n', std::size_t(end - p)));
+  const char* const stop = last ? last + 1 : p;
+  while (p < stop) {
+    p = SampleLines(p, stop);
+    if (p == stop) break;
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(stop - p)));
+    Line(std::string_view(p, std::size_t(nl - p)), offset(nl + 1));
+    p = nl + 1;
+  }
+  pending_.assign(stop, end);
+  fed_ += piece.size();
+}
+
+RecordingFile RecordingFileParser::Impl::Finish() {
+  if (!pending_.empty()) {
+    Line(pending_, fed_);
+    pending_.clear();
   }
   if (!headerSeen_) {
     line_ = 0;
@@ -277,7 +384,14 @@ RecordingFile Parser::Run() {
   return std::move(out_);
 }
 
-}  // namespace
+RecordingFileParser::RecordingFileParser(std::string name, std::uint64_t size)
+    : impl_(std::make_unique<Impl>(std::move(name), size)) {}
+
+RecordingFileParser::~RecordingFileParser() = default;
+
+void RecordingFileParser::Feed(std::string_view piece) { impl_->Feed(piece); }
+
+RecordingFile RecordingFileParser::Finish() { return impl_->Finish(); }
 
 RecordingFileError::RecordingFileError(std::string file, int line, std::string message)
     : std::runtime_error(ErrorText(file, line, message)),
@@ -286,19 +400,48 @@ RecordingFileError::RecordingFileError(std::string file, int line, std::string m
       message_(std::move(message)) {}
 
 RecordingFile ParseRecordingFile(std::string_view text, const std::string& name) {
-  return Parser(text, name).Run();
+  RecordingFileParser parser(name, text.size());
+  parser.Feed(text);
+  return parser.Finish();
 }
+
+namespace {
+
+// A file descriptor closed when it goes.
+struct FileHandle {
+  int fd = -1;
+  ~FileHandle() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+constexpr std::size_t kPieceSize = std::size_t(1) << 20;
+
+}  // namespace
 
 RecordingFile ReadRecordingFile(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw RecordingFileError(name, 0, "is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RecordingFileError(name, 0, std::string("cannot open: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw RecordingFileError(name, 0, "cannot read");
-  return ParseRecordingFile(text.str(), name);
+  FileHandle file;
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) throw RecordingFileError(name, 0, std::string("cannot open: ") + std::strerror(errno));
+  std::uint64_t size = RecordingFileParser::kUnknownSize;
+  struct stat st {};
+  if (::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    size = std::uint64_t(st.st_size);
+    ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  }
+  RecordingFileParser parser(name, size);
+  const auto buffer = std::make_unique<char[]>(kPieceSize);
+  for (;;) {
+    const ssize_t got = ::read(file.fd, buffer.get(), kPieceSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw RecordingFileError(name, 0, "cannot read");
+    if (got == 0) break;
+    parser.Feed(std::string_view(buffer.get(), std::size_t(got)));
+  }
+  return parser.Finish();
 }
 
 }  // namespace host

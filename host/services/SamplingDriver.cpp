@@ -1,7 +1,9 @@
 #include "host/services/SamplingDriver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "host/services/HostString.h"
@@ -55,6 +57,19 @@ bool SamplingDriver::Start(std::uint64_t now) {
   ForEachSink(sinks_, [](IOnlineDataSink* s) { s->BeforeStartSampling(0); });
   block_ = recording_->AddBlock(interval_);
   for (int c = 0; c < recording_->ChannelCount(); ++c) recording_->SetChannelSampleInterval(block_, c, interval_);
+  staged_ = !columns_.empty();
+  stagedLength_ = 0;
+  if (staged_) {
+    std::size_t shortest = SIZE_MAX;
+    for (int c = 0; c < recording_->ChannelCount(); ++c) {
+      std::vector<float> column = std::size_t(c) < columns_.size() ? std::move(columns_[std::size_t(c)])
+                                                                     : std::vector<float>();
+      shortest = std::min(shortest, column.size());
+      recording_->StageSamples(block_, c, std::move(column));
+    }
+    columns_.clear();
+    stagedLength_ = int(std::min<std::size_t>(shortest == SIZE_MAX ? 0 : shortest, INT_MAX));
+  }
   recording_->SetRecordingBlock(block_);
   sampling_ = true;
   recorded_ = 0;
@@ -65,6 +80,7 @@ bool SamplingDriver::Start(std::uint64_t now) {
   });
   clockCookie_ = win32::clock::AddClient(win32::clock::Client{
       [this](std::uint64_t t) { AdvanceTo(t); }, [this](std::uint64_t& due) { return NextDue(due); }});
+  if (stateObserver_) stateObserver_(true);
   return true;
 }
 
@@ -86,17 +102,22 @@ void SamplingDriver::DeliverChunk() {
   if (!sampling_) return;
   int n = chunkSize_;
   if (runLength_) n = std::min(n, runLength_ - recorded_);
+  if (staged_) n = std::min(n, stagedLength_ - recorded_);
   if (n > 0) {
-    std::vector<float> values(std::size_t(n), 0.0f);
-    for (int c = 0; c < recording_->ChannelCount(); ++c) {
-      for (int i = 0; i < n; ++i) values[std::size_t(i)] = signal_ ? signal_(c, recorded_ + i) : 0.0f;
-      recording_->AppendSamples(block_, c, values.data(), values.size());
+    if (staged_) {
+      for (int c = 0; c < recording_->ChannelCount(); ++c) recording_->ShowSamples(block_, c, std::size_t(n));
+    } else {
+      std::vector<float> values(std::size_t(n), 0.0f);
+      for (int c = 0; c < recording_->ChannelCount(); ++c) {
+        for (int i = 0; i < n; ++i) values[std::size_t(i)] = signal_ ? signal_(c, recorded_ + i) : 0.0f;
+        recording_->AppendSamples(block_, c, values.data(), values.size());
+      }
     }
     recorded_ += n;
     ++chunks_;
     ForEachSink(sinks_, [n](IOnlineDataSink* s) { s->NewData(n); });
   }
-  if (runLength_ && recorded_ >= runLength_) Stop();
+  if ((runLength_ && recorded_ >= runLength_) || (staged_ && recorded_ >= stagedLength_)) Stop();
 }
 
 void SamplingDriver::Stop() {
@@ -110,8 +131,11 @@ void SamplingDriver::Stop() {
     s->StopSampling(0, &flags);
   });
   sampling_ = false;
+  if (staged_) recording_->DropStagedSamples(block_);
+  staged_ = false;
   recording_->SetRecordingBlock(-1);
   ForEachSink(sinks_, [](IOnlineDataSink* s) { s->AfterStopSampling(0); });
+  if (stateObserver_) stateObserver_(false);
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/services/DataObservers.h"
 #include "host/services/Recording.h"
@@ -34,9 +35,17 @@ class SamplingDriver {
   void SetChunkSize(int samples) { chunkSize_ = samples > 0 ? samples : 1; }
   void SetSampleInterval(double seconds) { interval_ = seconds > 0 ? seconds : 0.001; }
   void SetSignal(Signal signal) { signal_ = std::move(signal); }
+  // The samples of the next run, one column per channel, in place of the
+  // signal: staged in the run's block at the start and shown a chunk at a
+  // time, never copied. The run stops at their end at the latest.
+  void SetSamples(std::vector<std::vector<float>> columns) { columns_ = std::move(columns); }
   // The run stops by itself once it has this many samples (0: only on Stop);
   // its last chunk may be short.
   void SetRunLength(int samples) { runLength_ = samples > 0 ? samples : 0; }
+  // Told true once a run has started (after the sinks' StartSampling) and
+  // false once it has stopped (after their AfterStopSampling).
+  void SetStateObserver(std::function<void(bool sampling)> observer) { stateObserver_ = std::move(observer); }
+  double SampleInterval() const { return interval_; }
 
   // Starts a run at the virtual clock's time, or at `now` (milliseconds). While
   // it runs, the driver is a client of the virtual clock: advancing the clock
@@ -66,6 +75,10 @@ class SamplingDriver {
   Recording* recording_;  // one reference
   DataObservers* sinks_;  // one reference
   Signal signal_;
+  std::vector<std::vector<float>> columns_;
+  bool staged_ = false;  // the running run shows staged samples
+  int stagedLength_ = 0;
+  std::function<void(bool)> stateObserver_;
   int chunkSize_ = 100;
   double interval_ = 0.01;
   int runLength_ = 0;

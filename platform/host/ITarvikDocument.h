@@ -5,11 +5,22 @@
 #include "platform/host/IPersistObject.h"
 #include "platform/host/IRecordData.h"
 #include "platform/host/ITarvikSampler.h"
+#include "platform/host/IUnitConversion.h"
 
 struct IMessage;
 
 // Block argument meaning the block being recorded.
 inline constexpr int kRecordingBlock = -2;
+
+// A place in the whole recording (8 bytes): the host's own numbering of
+// samples over every block, made by ITarvikRecording::LocatePosition.
+struct RecordIndex {
+  int sample;
+  int reserved;
+};
+
+// Flags of the channel reads of the recording-control operations.
+inline constexpr DWORD kChannelReadFlags = 0x80000000;
 
 // Answers IRecordData through QueryInterface.
 struct ITarvikRecording : IUnknown {
@@ -17,6 +28,45 @@ struct ITarvikRecording : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetChannelSampleInterval(DWORD flags, int block, int channel, double* seconds) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetChannelTitle(DWORD flags, int channel, DWORD titleFlags,
                                                     IWYKString** title) = 0;
+
+  // Recording control. A host that offers none answers E_NOTIMPL.
+  // The sample interval of a block; kRecordingBlock: the block being recorded,
+  // or, before a run, the interval of the run about to start.
+  virtual HRESULT STDMETHODCALLTYPE GetSampleIntervalOfBlock(int /*block*/, double* seconds) {
+    if (seconds) *seconds = 0;
+    return E_NOTIMPL;
+  }
+  virtual HRESULT STDMETHODCALLTYPE GetBlockCount(DWORD /*flags*/, int* count) {
+    if (count) *count = 0;
+    return E_NOTIMPL;
+  }
+  // Samples of the block's longest channel.
+  virtual HRESULT STDMETHODCALLTYPE GetBlockLength(int /*block*/, LONGLONG* length) {
+    if (length) *length = 0;
+    return E_NOTIMPL;
+  }
+  // Samples of the channel in the last block when that block is blockLength long.
+  virtual HRESULT STDMETHODCALLTYPE GetChannelSampleCount(DWORD /*flags*/, LONGLONG /*blockLength*/, int /*channel*/,
+                                                          int* count) {
+    if (count) *count = 0;
+    return E_NOTIMPL;
+  }
+  // The record index of a channel position {offset, block}.
+  virtual HRESULT STDMETHODCALLTYPE LocatePosition(const RecordPosition* /*at*/, RecordIndex* /*index*/) {
+    return E_NOTIMPL;
+  }
+  // The first word of the record index where the block holding the sample
+  // (a RecordIndex's first word) began.
+  virtual HRESULT STDMETHODCALLTYPE TranslatePosition(int /*sample*/, int* /*translated*/) { return E_NOTIMPL; }
+  // The channel's samples in [start, end), in the units the key names (a null
+  // key: the units the host shows). One reference for the caller.
+  virtual HRESULT STDMETHODCALLTYPE CreateChannelEnumerator(DWORD /*flags*/, const RecordIndex* /*start*/,
+                                                            const RecordIndex* /*end*/, int /*channel*/,
+                                                            const UnitsKey* /*key*/,
+                                                            IEnumFloatEx** out) {
+    if (out) *out = nullptr;
+    return E_NOTIMPL;
+  }
 
  protected:
   ~ITarvikRecording() = default;
@@ -44,6 +94,16 @@ OX_DECLARE_IID(ITarvikSelectionExtra, "{30720619-2F9C-4A61-AB1F-EBE679C9321F}");
 struct ITarvikChannelInfo : IUnknown {
   // *enabled: 0 when the channel is not enabled.
   virtual HRESULT STDMETHODCALLTYPE IsChannelEnabled(DWORD flags, int channel, SHORT* enabled) = 0;
+  // The channel's current unit conversion (one reference; without one set,
+  // the identity from its input units). A host without conversions answers E_NOTIMPL.
+  virtual HRESULT STDMETHODCALLTYPE GetUnitConversion(DWORD /*flags*/, int /*channel*/, IUnitConversion** conversion) {
+    if (conversion) *conversion = nullptr;
+    return E_NOTIMPL;
+  }
+  // The host holds the conversion with a reference.
+  virtual HRESULT STDMETHODCALLTYPE SetUnitConversion(DWORD /*flags*/, int /*channel*/, IUnitConversion* /*conversion*/) {
+    return E_NOTIMPL;
+  }
 
  protected:
   ~ITarvikChannelInfo() = default;
@@ -75,8 +135,17 @@ struct ITarvikDocument : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetChannelInfo(ITarvikChannelInfo** info) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetOtherInterface2(int which, IUnknown** out) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetChannelCount(DWORD flags, int* count) = 0;
-  // The length of the next recording, in seconds.
+  // The length of the next recording, in seconds; 0 starts recording a new
+  // block now, until it is stopped.
   virtual HRESULT STDMETHODCALLTYPE SetRecordingTime(double seconds) = 0;
+  // Asks the host to stop recording. A host without recording control answers E_NOTIMPL.
+  virtual HRESULT STDMETHODCALLTYPE StopSampling() { return E_NOTIMPL; }
+  // Writes a comment into the recording at the index, on the channel (-1: on
+  // every channel). The text is borrowed.
+  virtual HRESULT STDMETHODCALLTYPE AddComment(int /*channel*/, const RecordIndex* /*at*/, IWYKString* /*text*/,
+                                               DWORD /*flags*/) {
+    return E_NOTIMPL;
+  }
 
  protected:
   ~ITarvikDocument() = default;

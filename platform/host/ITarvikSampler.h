@@ -13,4 +13,11 @@ struct ITarvikSampler : IUnknown {
  protected:
   ~ITarvikSampler() = default;
 };
+// The record of the sampler's sampling event (id: class number of
+// {4EC14960-9464-11D2-B7E7-008048C36FE8} << 16 | 0): non-zero once the host
+// records, 0 when it stopped.
+struct TarvikSamplingEventRecord {
+  int sampling;
+};
+
 OX_DECLARE_IID(ITarvikSampler, "{864B2DE5-3F7F-11D1-9981-00C0DF492697}");

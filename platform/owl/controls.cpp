@@ -35,7 +35,9 @@ TControl::TControl(TWindow* parent, int id, TModule* module) : TWindow(parent, n
 }
 
 TControl::~TControl() {
+  HWND made = made_ ? control_ : nullptr;
   Unbind();
+  if (made && IsWindow(made)) DestroyWindow(made);
   if (auto* dialog = dynamic_cast<TDialog*>(GetParentO())) dialog->RemoveChild(this);
 }
 
@@ -43,6 +45,28 @@ bool TControl::Bind(HWND dialog) {
   if (control_) return true;
   HWND control = GetDlgItem(dialog, id_);
   if (!control) return false;
+  Subclass(control);
+  SetupWindow();
+  return true;
+}
+
+bool TControl::Create() {
+  if (control_) return true;
+  LPCWSTR cls = ControlClass();
+  TWindow* parent = GetParentO();
+  HWND parentHandle = parent ? parent->GetHandle() : nullptr;
+  if (!cls || !parentHandle) return false;
+  HWND made = CreateWindowExW(Attr.ExStyle, cls, GetTitle().c_str(), Attr.Style | WS_CHILD, Attr.X, Attr.Y, Attr.W,
+                              Attr.H, parentHandle, reinterpret_cast<HMENU>(LONG_PTR(id_)),
+                              GetModule() ? GetModule()->GetHandle() : nullptr, nullptr);
+  if (!made) return false;
+  made_ = true;
+  Subclass(made);
+  SetupWindow();
+  return true;
+}
+
+void TControl::Subclass(HWND control) {
   control_ = control;
   {
     std::lock_guard<std::mutex> g(Lock());
@@ -50,8 +74,6 @@ bool TControl::Bind(HWND dialog) {
   }
   oldProc_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::StaticProc)));
-  SetupWindow();
-  return true;
 }
 
 void TControl::Unbind() {
@@ -125,6 +147,60 @@ void TControl::ModifyStyle(DWORD remove, DWORD add) {
 
 TEdit::TEdit(TWindow* parent, int id, UINT textLimit, TModule* module)
     : TControl(parent, id, module), textLimit_(textLimit) {}
+
+TEdit::TEdit(TWindow* parent, int id, LPCWSTR text, int x, int y, int w, int h, UINT textLimit, bool multiline,
+             TModule* module)
+    : TControl(parent, id, module), textLimit_(textLimit) {
+  SetInitialTitle(text);
+  Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL |
+               (multiline ? ES_MULTILINE | ES_AUTOVSCROLL : 0);
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, DWORD style, UINT textLimit,
+                     TModule* module)
+    : TControl(parent, id, module), textLimit_(textLimit) {
+  Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | style;
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+TScrollBar::TScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool horizontal, TModule* module)
+    : TControl(parent, id, module), horizontal_(horizontal) {
+  Attr.Style = WS_CHILD | WS_VISIBLE | (horizontal ? SBS_HORZ : SBS_VERT);
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+bool TScrollBar::GetScrollInfo(SCROLLINFO& info) const {
+  info.cbSize = sizeof info;
+  return GetHandle() && ::GetScrollInfo(GetHandle(), SB_CTL, &info);
+}
+
+void TScrollBar::SetScrollInfo(const SCROLLINFO& info, bool redraw) {
+  if (GetHandle()) ::SetScrollInfo(GetHandle(), SB_CTL, &info, redraw);
+}
+
+int TScrollBar::GetPosition() const {
+  SCROLLINFO info{};
+  info.fMask = SIF_POS;
+  return GetScrollInfo(info) ? info.nPos : 0;
+}
+
+void TScrollBar::SetPosition(int position, bool redraw) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  info.nPos = position;
+  SetScrollInfo(info, redraw);
+}
 
 TEdit::~TEdit() = default;
 

@@ -25,6 +25,11 @@ class TControl : public TWindow {
   // Binds to the control window of the dialog (subclassing it) and runs SetupWindow.
   bool Bind(HWND dialog);
   void Unbind();
+  // A control of no dialog template: creates it from the attributes as a child
+  // of the parent's window (class ControlClass), subclasses it and runs
+  // SetupWindow. The object destroys the window it made when it goes.
+  bool Create() override;
+  virtual LPCWSTR ControlClass() const { return nullptr; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT DefaultProcessing();
   bool CanClose() override { return true; }
@@ -40,8 +45,11 @@ class TControl : public TWindow {
  private:
   static LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+  void Subclass(HWND control);
+
   int id_;
   HWND control_ = nullptr;
+  bool made_ = false;  // by Create, not bound to a dialog's control
   WNDPROC oldProc_ = nullptr;
   // The message being handled, for DefaultProcessing.
   UINT curMessage_ = 0;
@@ -62,6 +70,7 @@ class TStatic : public TControl {
 class TButton : public TControl {
  public:
   using TControl::TControl;
+  LPCWSTR ControlClass() const override { return L"BUTTON"; }
 };
 
 class TCheckBox : public TButton {
@@ -84,10 +93,37 @@ class TGroupBox : public TControl {
 class TComboBox : public TControl {
  public:
   using TControl::TControl;
+  // A combo box of no dialog template, made by Create.
+  TComboBox(TWindow* parent, int id, int x, int y, int w, int h, DWORD style, UINT textLimit,
+            TModule* module = nullptr);
+  LPCWSTR ControlClass() const override { return L"COMBOBOX"; }
+  UINT GetTextLimit() const { return textLimit_; }
   int AddString(const std::wstring& text) { return int(SendMessage(CB_ADDSTRING, 0, LPARAM(text.c_str()))); }
   int GetSelIndex() const { return int(SendMessage(CB_GETCURSEL)); }
   void SetSelIndex(int index) { SendMessage(CB_SETCURSEL, WPARAM(index)); }
   int GetCount() const { return int(SendMessage(CB_GETCOUNT)); }
+
+ private:
+  UINT textLimit_ = 0;
+};
+
+// A scroll bar control; its owner hears WM_HSCROLL or WM_VSCROLL and hands the
+// request to EvScroll.
+class TScrollBar : public TControl {
+ public:
+  TScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool horizontal, TModule* module = nullptr);
+  LPCWSTR ControlClass() const override { return L"SCROLLBAR"; }
+  bool IsHorizontal() const { return horizontal_; }
+  // The bar's own SCROLLINFO (SB_CTL).
+  bool GetScrollInfo(SCROLLINFO& info) const;
+  void SetScrollInfo(const SCROLLINFO& info, bool redraw = true);
+  int GetPosition() const;
+  void SetPosition(int position, bool redraw = true);
+  // A request code of WM_HSCROLL or WM_VSCROLL (SB_*) with the thumb position.
+  virtual void EvScroll(UINT code, int thumbPos) {}
+
+ private:
+  bool horizontal_;
 };
 
 class TTabControl : public TControl {
@@ -100,7 +136,11 @@ class TTabControl : public TControl {
 class TEdit : public TControl {
  public:
   TEdit(TWindow* parent, int id, UINT textLimit = 0, TModule* module = nullptr);
+  // An edit of no dialog template, made by Create, with its text, place and size.
+  TEdit(TWindow* parent, int id, LPCWSTR text, int x, int y, int w, int h, UINT textLimit = 0, bool multiline = false,
+        TModule* module = nullptr);
   ~TEdit() override;
+  LPCWSTR ControlClass() const override { return L"EDIT"; }
 
   void SetupWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

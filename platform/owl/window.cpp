@@ -6,8 +6,6 @@
 namespace OWL {
 namespace {
 
-constexpr wchar_t kClassName[] = L"OwlWindow";
-
 std::recursive_mutex& Lock() {
   static std::recursive_mutex lock;
   return lock;
@@ -31,15 +29,15 @@ void Unbind(HWND handle, TWindow* window) {
 
 // The class is registered again whenever it is missing (the registry may have
 // been reset).
-bool EnsureClass(LRESULT (*proc)(HWND, UINT, WPARAM, LPARAM)) {
+bool EnsureClass(LPCWSTR name, LRESULT (*proc)(HWND, UINT, WPARAM, LPARAM)) {
   WNDCLASSEXW info{};
   info.cbSize = sizeof info;
-  if (GetClassInfoExW(nullptr, kClassName, &info)) return true;
+  if (GetClassInfoExW(nullptr, name, &info)) return true;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
-  wc.lpszClassName = kClassName;
+  wc.lpszClassName = name;
   return RegisterClassExW(&wc) != 0;
 }
 
@@ -67,12 +65,13 @@ void TWindow::Forget() {
 
 bool TWindow::Create() {
   if (handle_) return true;
-  if (!EnsureClass(&StaticProc)) return false;
+  const std::wstring className = GetClassName();
+  if (!EnsureClass(className.c_str(), &StaticProc)) return false;
   HWND parentHandle = parent_ ? parent_->GetHandle() : nullptr;
   if (parent_ && !parentHandle) return false;
   DWORD style = Attr.Style;
   if (!parentHandle) style &= ~DWORD(WS_CHILD);
-  HWND made = CreateWindowExW(Attr.ExStyle, kClassName, title_.c_str(), style, Attr.X, Attr.Y, Attr.W, Attr.H,
+  HWND made = CreateWindowExW(Attr.ExStyle, className.c_str(), title_.c_str(), style, Attr.X, Attr.Y, Attr.W, Attr.H,
                               parentHandle, reinterpret_cast<HMENU>(LONG_PTR(Attr.Id)),
                               module_ ? module_->GetHandle() : nullptr, this);
   if (!made) return false;

@@ -36,6 +36,9 @@ class TWindow {
   virtual bool Create();
   // Whether the window may close; true unless a derived window says otherwise.
   virtual bool CanClose() { return true; }
+  // The window class the window is made in, registered on first use with the
+  // framework's window procedure.
+  virtual LPCWSTR GetClassName() { return L"OwlWindow"; }
   virtual void SetupWindow() {}
   virtual void CleanupWindow() {}
   // The window's messages; the default is the window manager's.
@@ -51,6 +54,10 @@ class TWindow {
   const std::wstring& GetTitle() const { return title_; }
 
   TWindowAttr Attr;
+
+ protected:
+  // The title the window is created with.
+  void SetInitialTitle(LPCWSTR title) { title_ = title ? title : L""; }
 
  private:
   static LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

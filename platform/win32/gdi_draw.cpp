@@ -93,6 +93,33 @@ RECT BoxOf(const std::vector<POINT>& pts, int grow) {
 void StrokePolyline(DC* dc, cairo_t* cr, const PenInfo& pen, const std::vector<POINT>& pts, bool closed) {
   if (pen.null || pts.size() < 2) return;
   if (pen.thin && (IsImage(cr) || pen.style != PS_SOLID)) {
+    // A solid pen along rows and columns only: one rectangle per segment, the
+    // same pixels as walking them (end point left out).
+    if (pen.style == PS_SOLID) {
+      const size_t segments = pts.size() - 1 + (closed ? 1 : 0);
+      bool axis = true;
+      for (size_t i = 0; i < segments && axis; ++i) {
+        const POINT& a = pts[i];
+        const POINT& b = pts[(i + 1) % pts.size()];
+        axis = a.x == b.x || a.y == b.y;
+      }
+      if (axis) {
+        cairo_new_path(cr);
+        for (size_t i = 0; i < segments; ++i) {
+          const POINT& a = pts[i];
+          const POINT& b = pts[(i + 1) % pts.size()];
+          if (a.y == b.y && a.x != b.x)
+            cairo_rectangle(cr, b.x > a.x ? a.x : b.x + 1, a.y, std::abs(b.x - a.x), 1);
+          else if (a.x == b.x && a.y != b.y)
+            cairo_rectangle(cr, a.x, b.y > a.y ? a.y : b.y + 1, 1, std::abs(b.y - a.y));
+        }
+        SetSource(cr, pen.color);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        return;
+      }
+    }
     std::vector<std::pair<POINT, bool>> px;
     int phase = 0;
     for (size_t i = 0; i + 1 < pts.size(); ++i) LinePixels(pts[i], pts[i + 1], px, pen.style, phase);

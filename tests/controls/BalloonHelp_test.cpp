@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/OSInfo.h"
+
 #include "platform/win32/icons.h"
 #include "platform/win32/testhooks/clock_hooks.h"
 #include "platform/win32/testhooks/input_hooks.h"
+#include "platform/win32/testhooks/osversion_hooks.h"
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/testhooks/reset.h"
 #include "platform/win32/testhooks/screenshot_hooks.h"
 #include "platform/win32/testhooks/shellexecute_hooks.h"
 #include "platform/win32/testhooks/theme_hooks.h"
+#include "tests/support/child_process.h"
 
 namespace th = win32::testhooks;
 using WTL::CBalloonHelp;
@@ -42,6 +46,35 @@ RECT WindowRect(HWND h) {
   RECT r{};
   ::GetWindowRect(h, &r);
   return r;
+}
+
+// A balloon whose window refuses to be created.
+class RefusingBalloon : public TrackedBalloon {
+ public:
+  using TrackedBalloon::TrackedBalloon;
+  BOOL ProcessWindowMessage(HWND h, UINT message, WPARAM w, LPARAM l, LRESULT& result, DWORD map) override {
+    if (message == WM_CREATE) {
+      result = -1;
+      return TRUE;
+    }
+    return CBalloonHelp::ProcessWindowMessage(h, message, w, l, result, map);
+  }
+};
+
+// A 16 x 16 bitmap of one colour.
+HBITMAP SolidBitmap(COLORREF colour) {
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  RECT all{0, 0, 16, 16};
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(mem, &all, brush);
+  DeleteObject(brush);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+  return bitmap;
 }
 
 }  // namespace
@@ -253,4 +286,136 @@ TEST_F(BalloonTest, AnchorWindowCornerPlusOffsetUnlessAPointIsGiven) {
   EXPECT_EQ(balloon.anchorPoint.x, 200);
   ::DestroyWindow(balloon.m_hWnd);
   ::DestroyWindow(target);
+}
+
+// Systems of version 5.1 draw visual styles, but not the balloon's theme parts.
+TEST(BalloonChild, OldSystem) {
+  if (!oxtest::IsChild("version 5.1")) GTEST_SKIP();
+  th::SetOsVersion(5, 1);
+  th::SetThemesActive(true);
+  EXPECT_TRUE(OSSupportsThemes());
+  POINT anchor{500, 500};
+  CBalloonHelp balloon;
+  ASSERT_TRUE(balloon.Create(nullptr, L"T", L"C", &anchor, 0x6000));
+  EXPECT_FALSE(balloon.Themed());
+  ::DestroyWindow(balloon.m_hWnd);
+}
+
+TEST_F(BalloonTest, ThemedOnlyFromVersion6) {
+  oxtest::ChildResult r = oxtest::RunInFreshProcess("BalloonChild.OldSystem", "version 5.1");
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  th::SetThemesActive(true);
+  POINT anchor{500, 500};
+  CBalloonHelp balloon;
+  ASSERT_TRUE(balloon.Create(nullptr, L"T", L"C", &anchor, 0x6000));
+  EXPECT_TRUE(balloon.Themed());
+  ::DestroyWindow(balloon.m_hWnd);
+}
+
+// The header is as wide as what drawing puts in it: icon, margin, title,
+// margin, close button.
+TEST_F(BalloonTest, HeaderWidthCountsTheMarginBeforeTheCloseButton) {
+  th::SetThemesActive(false);
+  POINT anchor{500, 500};
+  LONG widths[2] = {};
+  int margin = 0;
+  for (UINT close : {0u, 1u}) {
+    CBalloonHelp balloon;
+    HBITMAP icon = SolidBitmap(RGB(0, 160, 0));
+    balloon.SetIconFromBitmap(icon, ::GetSysColor(COLOR_INFOBK));
+    DeleteObject(icon);
+    ASSERT_TRUE(balloon.Create(nullptr, L"A title wider than the content", L"x", &anchor, close | 0x6000));
+    widths[close] = balloon.GetBalloonSize().cx;
+    margin = balloon.Margin();
+    ::DestroyWindow(balloon.m_hWnd);
+  }
+  EXPECT_EQ(widths[1] - widths[0], 14 + margin);
+}
+
+// Without layout 0x2000 the close button stands after a left icon, and is hit
+// where it is drawn.
+TEST_F(BalloonTest, CloseButtonAtTheLeftIsDrawnAndHitAfterTheIcon) {
+  th::SetThemesActive(false);
+  POINT anchor{500, 500};
+  bool gone = false;
+  auto* balloon = new TrackedBalloon(&gone);
+  const COLORREF green = RGB(0, 160, 0);
+  HBITMAP icon = SolidBitmap(green);
+  balloon->SetIconFromBitmap(icon, ::GetSysColor(COLOR_INFOBK));
+  DeleteObject(icon);
+  ASSERT_TRUE(balloon->Create(nullptr, L"Title", L"Content", &anchor, 0x1 | 0x1000 | 0x6000, nullptr, 0, 0x1001));
+  HWND h = balloon->m_hWnd;
+  ::RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(th::WindowPixel(h, 8, 2 + 8), green);  // the icon is not covered
+  const int closeLeft = 16 + balloon->Margin();
+  EXPECT_NE(th::WindowPixel(h, closeLeft + 1, 1), ::GetSysColor(COLOR_INFOBK));
+  RECT client{};
+  ::GetClientRect(h, &client);
+  th::ClickAt(h, client.right - 3, 3);  // nothing there
+  th::ProcessMessages();
+  ASSERT_FALSE(gone);
+  th::ClickAt(h, closeLeft + 7, 7);
+  th::ProcessMessages();
+  EXPECT_TRUE(gone);
+}
+
+// The balloon holds the capture from its creation: a release elsewhere opens
+// nothing, and only web addresses go to the shell.
+TEST_F(BalloonTest, AddressOpensOnlyForAReleaseOverTheBalloonAndOnlyOnTheWeb) {
+  POINT anchor{500, 500};
+  {
+    bool gone = false;
+    auto* balloon = new TrackedBalloon(&gone);
+    ASSERT_TRUE(balloon->Create(nullptr, L"Title", L"Content", &anchor, 0x1000 | 0x6000, L"https://example.org/"));
+    HWND h = balloon->m_hWnd;
+    ASSERT_EQ(::GetCapture(), h);
+    th::Click(1500, 100);
+    th::ProcessMessages();
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(th::ShellRequests().empty());
+    ::DestroyWindow(h);
+    EXPECT_TRUE(gone);
+  }
+  for (const wchar_t* address : {L"file:///etc/passwd", L"calc.exe", L"https:"}) {
+    bool gone = false;
+    auto* balloon = new TrackedBalloon(&gone);
+    ASSERT_TRUE(balloon->Create(nullptr, L"Title", L"Content", &anchor, 0x1000 | 0x6000, address));
+    th::ClickAt(balloon->m_hWnd, 10, 10);
+    th::ProcessMessages();
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(th::ShellRequests().empty()) << testing::PrintToString(std::wstring(address));
+  }
+}
+
+TEST_F(BalloonTest, HideHidesAtOnce) {
+  POINT anchor{500, 500};
+  bool gone = false;
+  auto* balloon = new TrackedBalloon(&gone);
+  ASSERT_TRUE(balloon->Create(nullptr, L"T", L"C", &anchor, 0x1000 | 0x6000));
+  HWND h = balloon->m_hWnd;
+  ASSERT_TRUE(::IsWindowVisible(h));
+  balloon->Hide();
+  EXPECT_TRUE(::IsWindow(h));
+  EXPECT_FALSE(::IsWindowVisible(h));
+  th::ProcessMessages();
+  EXPECT_TRUE(gone);
+}
+
+// A self-deleting balloon whose Create fails is deleted once: by Create when
+// no window was made, through its final message when one was.
+TEST_F(BalloonTest, FailedCreateDeletesASelfDeletingBalloonOnce) {
+  POINT anchor{500, 500};
+  bool gone = false;
+  auto* orphan = new TrackedBalloon(&gone);
+  EXPECT_FALSE(orphan->Create(reinterpret_cast<HWND>(0x7654321), L"T", L"C", &anchor, 0x1000 | 0x6000));
+  EXPECT_TRUE(gone);
+  gone = false;
+  auto* refused = new RefusingBalloon(&gone);
+  EXPECT_FALSE(refused->Create(nullptr, L"T", L"C", &anchor, 0x1000 | 0x6000));
+  EXPECT_TRUE(gone);
+  bool kept = false;
+  TrackedBalloon owned(&kept);
+  EXPECT_FALSE(owned.Create(reinterpret_cast<HWND>(0x7654321), L"T", L"C", &anchor, 0x6000));
+  EXPECT_FALSE(kept);
 }

@@ -118,6 +118,23 @@ TEST(ChannelTitleMap, FailingChannelCountKeepsTheNeededOnes) {
   EXPECT_EQ(host.asked, (std::vector<int>{0, 1}));
 }
 
+// Needed indexes come from stored documents: the host is asked only about its
+// own channels, and a huge index makes no more entries than the limit.
+TEST(ChannelTitleMap, OnlyTheHostsChannelsAreAskedAndHugeIndexesAreCapped) {
+  TitleHost host;
+  host.titles = {L"Flow", L"O2", L"CO2", L"Temp"};
+  host.channelCount = 2;
+  auto map = MakeChannelTitleMap(&host, 4);
+  EXPECT_EQ(Texts(*map), (std::vector<std::wstring>{L"Flow", L"O2", L"", L"", L""}));
+  EXPECT_EQ(host.asked, (std::vector<int>{0, 1}));
+
+  host.asked.clear();
+  map = MakeChannelTitleMap(&host, 2147483647u);
+  ASSERT_EQ(map->size(), std::size_t(kMaxChannelTitles));
+  EXPECT_EQ(map->rbegin()->first, unsigned(kMaxChannelTitles - 1));
+  EXPECT_EQ(host.asked, (std::vector<int>{0, 1}));
+}
+
 TEST(ChannelTitleMap, RebuiltOnEveryCall) {
   TitleHost host;
   host.titles = {L"Flow", L"O2"};

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "controls/DialogBase.h"
 #include "controls/DialogSettingsWarningDlg.h"
@@ -87,6 +88,32 @@ TEST(WarningDialog, MarkIsDrawnWithItsBackgroundTransparent) {
   EXPECT_EQ(markRect.bottom, 12);
   EXPECT_EQ(corner, COLORREF(GetSysColor(COLOR_3DFACE)));
   EXPECT_EQ(centre, RGB(220, 0, 0));
+}
+
+// Repainting part of the mark draws that part of the same picture.
+TEST(WarningDialog, PartialRepaintOfTheMarkKeepsItsPicture) {
+  WYKControls::DialogSettingsWarningDlg dlg(nullptr);
+  std::vector<COLORREF> whole, partly;
+  auto pixels = [](HWND mark) {
+    std::vector<COLORREF> all;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) all.push_back(WindowPixel(mark, x, y));
+    return all;
+  };
+  QueueIdleStep([&](const IdleLoop& loop) {
+    HWND mark = GetDlgItem(loop.window, 1002);
+    UpdateWindow(loop.window);
+    whole = pixels(mark);
+    RECT part{3, 3, 9, 9};
+    InvalidateRect(mark, &part, TRUE);
+    UpdateWindow(mark);
+    partly = pixels(mark);
+    PressKey(VK_ESCAPE);
+    return IdleResult::Acted;
+  });
+  dlg.Execute();
+  ASSERT_EQ(whole.size(), 144u);
+  EXPECT_EQ(partly, whole);
 }
 
 TEST(WorkArea, LargerThanTheWorkAreaEndsOnItsTopLeft) {

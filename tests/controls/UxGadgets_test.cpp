@@ -219,3 +219,32 @@ TEST_F(SnapBar, HoverSetsHotUntilTheMouseLeaves) {
   EXPECT_FALSE(bar.IsTrackingLeave());
   EXPECT_EQ(g.GetStateFlags() & UxSizableButtonGadget::Hot, 0u);
 }
+
+TEST_F(SnapBar, WindowIsOfItsOwnClass) {
+  Add(new UxCustomButtonGadget(1005, OWL::TSize(0, 0), 0));
+  wchar_t name[64] = {};
+  GetClassNameW(bar.GetHandle(), name, 64);
+  EXPECT_STREQ(name, L"UxGadgetWindow");
+  EXPECT_STREQ(bar.GetClassName(), L"UxGadgetWindow");
+}
+
+// The hot gadget follows the mouse: coming in over the empty end of the bar,
+// then onto one gadget and across to the next.
+TEST_F(SnapBar, HotFollowsTheGadgetUnderTheMouse) {
+  auto* first = new UxCustomButtonGadget(1005, OWL::TSize(0, 0), 0);
+  bar.Insert(*first);
+  UxCustomButtonGadget& second = Add(new UxCustomButtonGadget(1005, OWL::TSize(0, 0), 0));
+  const OWL::TRect a = first->GetBounds(), b = second.GetBounds();
+  ASSERT_LT(b.right, 59);
+  auto hot = [](UxSizableButtonGadget& g) { return (g.GetStateFlags() & UxSizableButtonGadget::Hot) != 0; };
+  SendMessageW(bar.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(59, 1));
+  ASSERT_TRUE(bar.IsTrackingLeave());
+  EXPECT_FALSE(hot(*first) || hot(second));
+  SendMessageW(bar.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(a.left + 1, a.top + 1));
+  EXPECT_TRUE(hot(*first));
+  SendMessageW(bar.GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(b.left + 1, b.top + 1));
+  EXPECT_FALSE(hot(*first));
+  EXPECT_TRUE(hot(second));
+  SendMessageW(bar.GetHandle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(hot(second));
+}

@@ -11,8 +11,10 @@
 #include "controls/ValidatingEdit.h"
 #include "platform/owl/application.h"
 #include "platform/win32/testhooks/input_hooks.h"
+#include "platform/win32/testhooks/locale_hooks.h"
 #include "platform/win32/testhooks/queue_hooks.h"
 #include "platform/win32/testhooks/responder.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -289,8 +291,103 @@ TEST(DoubleEditRounding, SignificantDigits) {
       {2.718281828459, 0, 2.718281828},
       {123.456, 3, 123.5},
       {0.0012345, 2, 0.00123},
+      {1.234567891234e-290, 0, 1.234567891e-290},
+      // Too small to scale: kept as read, never NaN.
+      {1e-300, 0, 1e-300},
+      {-1e-305, 3, -1e-305},
+      {4.9406564584124654e-324, 0, 4.9406564584124654e-324},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(DoubleEdit::RoundToPrecision(c.in, c.precision), c.out) << c.in;
+}
+
+// A text longer than 29 characters is checked and read whole.
+TEST_F(Edits, LongTextIsCheckedAndReadWhole) {
+  EditsDialog dlg(&module);
+  const std::wstring fifty = std::wstring(28, L'0') + L"50";
+  const std::wstring trailing = std::wstring(28, L'0') + L"5 ";
+  bool fiftyValid = false, trailingValid = true;
+  double fiftyRead = 0;
+  Step([&] {
+    dlg.number.SetText(fifty.c_str());
+    fiftyValid = dlg.number.IsValidNumber() && dlg.number.IsValid(false);
+    fiftyRead = dlg.number.GetValue();
+    dlg.number.SetText(trailing.c_str());
+    trailingValid = dlg.number.IsValidNumber();
+    dlg.whole.SetText(trailing.c_str());
+    trailingValid = trailingValid || dlg.whole.IsValidNumber();
+    PressKey(VK_ESCAPE);
+  });
+  dlg.Execute();
+  EXPECT_TRUE(fiftyValid);
+  EXPECT_EQ(fiftyRead, 50.0);
+  EXPECT_FALSE(trailingValid);
+}
+
+// The user's decimal character, which the locale record reads once per
+// process: each case runs in a fresh one. Typed through the keyboard, it is
+// the only decimal character accepted, read and written.
+struct SeparatorCase {
+  const char* scenario;
+  const wchar_t* separator;
+  const wchar_t* refused;  // typed after the number, each refused
+};
+const SeparatorCase kSeparators[] = {
+    {"comma", L",", L"."},
+    {"period", L".", L","},
+    {"arabic", L"\u066B", L"k."},  // k is the low byte of U+066B
+};
+
+TEST(DecimalSeparatorChild, Run) {
+  const SeparatorCase* c = nullptr;
+  for (const SeparatorCase& s : kSeparators)
+    if (oxtest::IsChild(s.scenario)) c = &s;
+  if (!c) GTEST_SKIP();
+  SetUserLocaleInfo(LOCALE_SDECIMAL, c->separator);
+  OWL::TModule module{L"test", nullptr, false};
+  EditsDialog dlg(&module);
+  FakeProvider provider;
+  dlg.number.SetErrorProvider(&provider);
+  const std::wstring sep = c->separator;
+  Step([&] {
+    TypeText(L"1" + sep + L"5");
+    TypeText(c->refused);
+  });
+  std::wstring typed, written, transferred;
+  bool valid = false, validatorValid = false;
+  double read = 0, parsed = 0;
+  Step([&] {
+    typed = dlg.number.GetText();
+    valid = dlg.number.IsValidNumber();
+    read = dlg.number.GetValue();
+    auto* v = dynamic_cast<FltRangeValidator*>(dlg.number.GetValidator());
+    validatorValid = v && v->IsValid(typed);
+    dlg.number.SetValue(-2.25);
+    written = dlg.number.GetText();
+    if (v) {
+      v->SetOption(OWL::voTransfer);
+      v->Transfer(typed, &parsed, OWL::TTransferDirection::GetData);
+      double value = 0.125;
+      v->Transfer(transferred, &value, OWL::TTransferDirection::SetData);
+    }
+    PressKey(VK_ESCAPE);
+  });
+  dlg.Execute();
+  EXPECT_EQ(typed, L"1" + sep + L"5");
+  EXPECT_TRUE(valid);
+  EXPECT_TRUE(validatorValid);
+  EXPECT_FALSE(provider.shown);
+  EXPECT_EQ(read, 1.5);
+  EXPECT_EQ(written, L"-2" + sep + L"25");
+  EXPECT_EQ(parsed, 1.5);
+  EXPECT_EQ(transferred, L"0" + sep + L"125");
+}
+
+TEST(DecimalSeparator, TheUsersCharacterIsTypedReadAndWritten) {
+  for (const SeparatorCase& c : kSeparators) {
+    oxtest::ChildResult r = oxtest::RunInFreshProcess("DecimalSeparatorChild.Run", c.scenario);
+    ASSERT_TRUE(r.exited) << c.scenario << "\n" << r.err;
+    EXPECT_EQ(r.status, 0) << c.scenario << "\n" << r.out << r.err;
+  }
 }
 
 }  // namespace

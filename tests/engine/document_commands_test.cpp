@@ -14,27 +14,13 @@
 #include "platform/win32/menu.h"
 #include "tests/engine/DocFixture.h"
 #include "tests/framework/NuxHooks.h"
+#include "tests/support/command_enabler.h"
 
 namespace {
 
 using doctest::DocTest;
 
-// The host's command state, as a query leaves it.
-class Enabler final : public INUXCommandEnabler {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE SetText(IWYKString*) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Enable(VARIANT_BOOL on) override {
-    state = on ? 1 : 0;
-    return S_OK;
-  }
-  int state = -1;  // -1: not asked
-};
+using Enabler = oxtest::CommandEnabler;
 
 // The host's side of the document's messages: records each one and, when
 // told, passes it back to the document, as the host routes messages to every
@@ -99,7 +85,7 @@ class CommandTest : public DocTest {
   int State(DWORD n) {
     Enabler e;
     EXPECT_EQ(commands->UpdateState(Command(n), &e), S_OK) << "command " << n;
-    return e.state;
+    return e.State();
   }
   LONG Send(DWORD n) {
     ReleaseInterfacePtr<host::HostMessage> m;

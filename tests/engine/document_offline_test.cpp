@@ -273,3 +273,20 @@ TEST_F(HostEventTest, OtherRegisteredEventsDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A selection the host fails to give is not read: no rows, no message about
+// positions or windows that came from nowhere, and the views still hear of it.
+TEST_F(OfflineTest, ASelectionTheHostFailsToGiveLeavesTheTableWithoutRows) {
+  host->SetSelection({0, 0}, {3000, 0});
+  Doc()->Calculate();
+  ASSERT_EQ(Rows(), 3);
+  host->SetSelectionFailure(E_FAIL);
+  Doc()->Calculate();
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(results.events, 2);
+  EXPECT_TRUE(MessageBoxCalls().empty());
+}
+
+}  // namespace

@@ -169,4 +169,25 @@ TEST_F(OnlineTest, StoredChannelsOutsideTheHostAreRefused) {
   EXPECT_EQ(Rows(), 0);
 }
 
+// The host fails to say which block it records or at what interval: nothing
+// is computed, rather than rows from the block recorded before (3000 samples
+// here, three windows' worth).
+TEST_F(DocTest, AStartWithoutTheRecordedBlockOrItsIntervalMakesNoRows) {
+  GasChannels(L"\u00B0C", 3000);
+  MakeDoc();
+  Settings().enabled = true;
+  for (auto failing : {host::Recording::Operation::LastBlock, host::Recording::Operation::ChannelSampleInterval}) {
+    host::SamplingDriver driver(rec, &host->Sinks());
+    driver.SetChunkSize(500);
+    driver.SetSampleInterval(0.01);
+    driver.SetSignal(doctest::GasSignal);
+    driver.SetRunLength(2000);
+    rec->SetFailure(failing, E_FAIL);
+    ASSERT_TRUE(driver.Start());
+    rec->SetFailure(failing, S_OK);
+    while (driver.IsSampling()) driver.DeliverChunk();
+    EXPECT_EQ(Rows(), 0) << int(failing);
+  }
+}
+
 }  // namespace

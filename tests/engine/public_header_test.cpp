@@ -1,8 +1,8 @@
-// What module/OxaventPublic.h promises outside clients holds for the module.
+// What public/OxaventPublic.h promises outside clients holds for the module.
 #include <gtest/gtest.h>
 
 #include "engine/COxaventDoc.h"
-#include "module/OxaventPublic.h"
+#include "public/OxaventPublic.h"
 #include "platform/win32/oleauto.h"
 #include "tests/engine/DocFixture.h"
 

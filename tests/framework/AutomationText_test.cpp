@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/InterfacePtr.h"
+#include "framework/FrameworkIds.h"
 #include "framework/MsgIdMessageClassObject.h"
+#include "tests/framework/NuxHooks.h"
 
 namespace {
 
@@ -223,6 +226,30 @@ TEST(Description, NameDescriptionAndParameters) {
   RecordingSink plain;
   WYK::WriteDescription(L"Cmd", L"", L"a,b", &plain, 0);  // two tokens: no parameter lines
   EXPECT_EQ(plain.calls, std::vector<std::wstring>{L"desc Name:        Cmd"});
+}
+
+// A class made while the registry gives no class number still gets its id
+// once the registry answers, for GetId and for the messages it makes.
+constexpr GUID kLateIds = win32::GuidFromString("{6F1C0001-0000-4000-8000-00000000A101}");
+
+TEST(MessageClassId, TakenWhenNeeded) {
+  nuxtest::Library();
+  nuxtest::RefuseClassNumbers(1);
+  auto* object =
+      new WYK::MsgIdMessageClassObject<MsgIdClass<&kLateIds, 7>>(L"Late", L"Group", L"", 0, 0, WYK::String());
+  DWORD id = 1;
+  EXPECT_EQ(object->GetId(&id), S_OK);
+  EXPECT_EQ(id, 0u);  // refused once: no id yet
+  const DWORD expected = DWORD(nuxtest::ClassNumberOf(kLateIds)) << 16 | 7;
+  EXPECT_EQ(object->GetId(&id), S_OK);
+  EXPECT_EQ(id, expected);
+  DISPPARAMS none{};
+  ReleaseInterfacePtr<IMessage> message;
+  ASSERT_EQ(object->CreateMessage(0, &none, message.Out()), S_OK);
+  DWORD messageId = 0;
+  message->GetId(&messageId);
+  EXPECT_EQ(messageId, expected);
+  object->Orphan();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/services/HostDocument.h"
+#include "public/OxaventPublic.h"
 #include "tests/framework/NuxHooks.h"
 #include "tests/framework/TestHandlers.h"
 
@@ -161,7 +162,7 @@ TEST_F(DocViewTest, ClassObjectNamesCategoryIdAndRequiredInterfaces) {
   required->Next(3, ids, &fetched);
   ASSERT_EQ(fetched, 2u);
   EXPECT_TRUE(IsEqualGUID(*ids[0], uuidof<IDocument>()));
-  EXPECT_TRUE(IsEqualGUID(*ids[1], kIID_IOxaventChildDoc));
+  EXPECT_TRUE(IsEqualGUID(*ids[1], uuidof<Oxavent::IOxaventChildDoc>()));
 }
 
 TEST_F(DocViewTest, ClassIdentityAndRegistration) {

@@ -101,6 +101,28 @@ TEST(MessageHandler, AListenerThatRemovesItselfLivesThroughItsCallAndTheNextStil
   top->DetachSender();
 }
 
+// The list is read anew at every step: a listener added during the loop is
+// reached, and removing an earlier one neither repeats nor skips any.
+TEST(MessageHandler, TheLoopFollowsChangesMadeDuringIt) {
+  std::vector<std::string> log;
+  auto top = Make(&log, "top");
+  auto first = Make(&log, "first");
+  auto adder = Make(&log, "adder");
+  auto late = Make(&log, "late", 1);
+  auto after = Make(&log, "after");
+  top->AddListener(first.Get());
+  top->AddListener(adder.Get());
+  top->AddListener(after.Get());
+  adder->onHandle = [&] {
+    top->RemoveListener(first.Get());
+    top->AddListener(late.Get());
+  };
+  auto message = nuxtest::MakeMessage(0x01000003);
+  EXPECT_EQ(top->HandleMessage(message.Get()), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"top", "first", "adder", "after", "late"}));
+  top->DetachSender();
+}
+
 TEST(MessageHandler, SettingTheSameOwnerAgainKeepsItAlive) {
   auto owner = Make(nullptr, "owner");
   NUXMessageSender sender;

@@ -9,6 +9,7 @@
 #include "framework/MessageHandler.h"
 #include "platform/atl/atlcom.h"
 #include "platform/host/NUXEvents.h"
+#include "tests/support/command_enabler.h"
 
 namespace nuxtest {
 
@@ -86,27 +87,6 @@ class TestSubject final : public ISubject {
 };
 
 // A command enabler that records what it is told.
-class TestEnabler final : public INUXCommandEnabler {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<INUXCommandEnabler>())) return E_NOINTERFACE;
-    *ppv = static_cast<INUXCommandEnabler*>(this);
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE SetText(IWYKString*) override {
-    ++texts;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Enable(VARIANT_BOOL enable) override {
-    enables.push_back(enable);
-    return S_OK;
-  }
-  int texts = 0;
-  std::vector<VARIANT_BOOL> enables;
-};
+using TestEnabler = oxtest::CommandEnabler;
 
 }  // namespace nuxtest

@@ -8,17 +8,11 @@
 
 #include "host/services/RecordingFile.h"
 #include "tests/host/Programs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Mean of samples [from, to) of a channel.
 double Mean(const std::vector<float>& v, int from, int to) {
@@ -32,13 +26,13 @@ double Mean(const std::vector<float>& v, int from, int to) {
 TEST(ExampleRecording, GeneratorReproducesTheShippedFile) {
   const fs::path shipped = hosttest::SourcePath("host/examples/example.oxr");
   ASSERT_TRUE(fs::exists(shipped)) << shipped;
-  const fs::path made = fs::temp_directory_path() / ("example-" + std::to_string(::getpid()) + ".oxr");
+  const oxtest::TempFolder folder;
+  const fs::path made = folder / "example.oxr";
   const auto r = hosttest::RunProgram("make_example", {made.string()});
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string text = ReadAll(made);
-  fs::remove(made);
-  EXPECT_EQ(text, ReadAll(shipped)) << "run make_example host/examples/example.oxr and commit the result";
+  const std::string text = oxtest::ReadFile(made);
+  EXPECT_EQ(text, oxtest::ReadFile(shipped)) << "run make_example host/examples/example.oxr and commit the result";
 
   EXPECT_EQ(hosttest::RunProgram("make_example", {}).status, 2);
 }

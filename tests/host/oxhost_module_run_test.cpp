@@ -15,6 +15,7 @@
 
 #include "tests/engine/FormulaRow.h"
 #include "tests/host/Programs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -76,22 +77,10 @@ Csv ParseCsv(const std::string& text) {
 }
 
 struct OxhostModuleRun : ::testing::Test {
-  OxhostModuleRun() {
-    dir = fs::temp_directory_path() / ("oxhost-module-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(Path("small.oxr"), std::ios::binary) << recording.text;
-  }
-  ~OxhostModuleRun() override { fs::remove_all(dir); }
+  OxhostModuleRun() { oxtest::WriteFile(Path("small.oxr"), recording.text); }
 
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  static std::string Read(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  static std::string Read(const std::string& p) { return oxtest::ReadFile(p); }
   oxtest::ChildResult Run(std::vector<std::string> args) {
     args.insert(args.begin() + 1, Path("small.oxr"));
     return hosttest::RunProgram("oxhost", args);
@@ -107,7 +96,7 @@ struct OxhostModuleRun : ::testing::Test {
   }
 
   SmallRecording recording;
-  fs::path dir;
+  oxtest::TempFolder folder;
 };
 
 void ExpectRows(const Csv& csv, const std::vector<doctest::Row>& want) {

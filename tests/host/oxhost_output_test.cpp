@@ -8,6 +8,7 @@
 
 #include "host/oxhost/OutputFiles.h"
 #include "host/oxhost/ResultTable.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ oxhost::ResultTable SmallTable() {
   t.columns = {{10, 20}, {0.28841f, 2.4f}, {0.873f, 1.0f / 3.0f}, {-1e-7f, 1e20f}};
   return t;
 }
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 }  // namespace
 
@@ -58,30 +50,28 @@ TEST(OxhostResults, PrintedTableIsAligned) {
 // Both files are replaced, or neither: the second cannot be written, so the
 // first keeps its old content, and nothing written is left behind.
 TEST(OxhostResults, OutputFilesAreReplacedTogetherOrNotAtAll) {
-  const fs::path dir = fs::temp_directory_path() / ("oxhost-out-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const oxtest::TempFolder folder;
+  const fs::path& dir = folder.Path();
   const fs::path a = dir / "a.csv", b = dir / "b.oxd";
-  WriteAll(a, "old a");
+  oxtest::WriteFile(a, "old a");
   {
     oxhost::OutputFiles files;
     files.Add(a, "new a");
     files.Add(dir / "missing" / "b.oxd", "new b");
     EXPECT_THROW(files.Commit(), std::runtime_error);
   }
-  EXPECT_EQ(ReadAll(a), "old a");
+  EXPECT_EQ(oxtest::ReadFile(a), "old a");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
   oxhost::OutputFiles files;
   files.Add(a, "new a");
   files.Add(b, "new b");
   files.Commit();
-  EXPECT_EQ(ReadAll(a), "new a");
-  EXPECT_EQ(ReadAll(b), "new b");
+  EXPECT_EQ(oxtest::ReadFile(a), "new a");
+  EXPECT_EQ(oxtest::ReadFile(b), "new b");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 
   EXPECT_TRUE(oxhost::SameFile(a, dir / "." / "a.csv"));
   EXPECT_TRUE(oxhost::SameFile(dir / "new.csv", dir / "x" / ".." / "new.csv"));
   EXPECT_FALSE(oxhost::SameFile(a, b));
-  fs::remove_all(dir);
 }

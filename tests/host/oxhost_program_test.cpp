@@ -8,33 +8,22 @@
 #include <sstream>
 
 #include "tests/host/Programs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct OxhostFixture : ::testing::Test {
-  OxhostFixture() {
-    dir = fs::temp_directory_path() / ("oxhost-run-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~OxhostFixture() override { fs::remove_all(dir); }
-
   fs::path Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << text;
+    const fs::path p = folder / name;
+    oxtest::WriteFile(p, text);
     return p;
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const fs::path& p) { return oxtest::ReadFile(p); }
 
-  fs::path dir;
+  oxtest::TempFolder folder;
+  const fs::path& dir = folder.Path();
   const std::string example = hosttest::SourcePath("host/examples/example.oxr").string();
 };
 

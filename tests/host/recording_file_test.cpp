@@ -3,13 +3,17 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "host/services/HostString.h"
 #include "host/services/RecordingFile.h"
+#include "tests/support/temp_folder.h"
 
 using host::ComPtr;
 using host::ParseRecordingFile;
@@ -20,29 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the temporary folder, removed afterwards.
-struct TempFolder {
-  TempFolder() {
-    path = fs::temp_directory_path() / ("oxrec-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using oxtest::TempFolder;
 
 // Every part of the format once: a byte-order mark, CR LF endings, remarks,
 // blank lines, escapes, a non-ASCII unit, two blocks, comments with and
@@ -65,6 +47,41 @@ const char kGood[] =
     "block 1e-3 0\n"
     "block 2 1\n"
     "1 2 3\n";
+
+// The text fed to the parser in pieces of `size` bytes.
+RecordingFile ParseInPieces(std::string_view text, const std::string& name, std::size_t size) {
+  host::RecordingFileParser parser(name, text.size());
+  for (std::size_t at = 0; at < text.size(); at += size) parser.Feed(text.substr(at, size));
+  return parser.Finish();
+}
+
+void ExpectSameBits(const std::vector<float>& x, const std::vector<float>& y) {
+  ASSERT_EQ(x.size(), y.size());
+  for (std::size_t i = 0; i < x.size(); ++i)
+    ASSERT_EQ(std::memcmp(&x[i], &y[i], sizeof(float)), 0) << "sample " << i << ": " << x[i] << " " << y[i];
+}
+
+void ExpectSameContent(const RecordingFile& f, const RecordingFile& g) {
+  ASSERT_EQ(f.channels.size(), g.channels.size());
+  for (std::size_t c = 0; c < f.channels.size(); ++c) {
+    EXPECT_EQ(f.channels[c].title, g.channels[c].title);
+    EXPECT_EQ(f.channels[c].units, g.channels[c].units);
+  }
+  ASSERT_EQ(f.blocks.size(), g.blocks.size());
+  for (std::size_t b = 0; b < f.blocks.size(); ++b) {
+    SCOPED_TRACE("block " + std::to_string(b));
+    EXPECT_EQ(f.blocks[b].sampleInterval, g.blocks[b].sampleInterval);
+    ASSERT_EQ(f.blocks[b].samples.size(), g.blocks[b].samples.size());
+    for (std::size_t c = 0; c < f.blocks[b].samples.size(); ++c) ExpectSameBits(f.blocks[b].samples[c], g.blocks[b].samples[c]);
+  }
+  ASSERT_EQ(f.comments.size(), g.comments.size());
+  for (std::size_t i = 0; i < f.comments.size(); ++i) {
+    EXPECT_EQ(f.comments[i].text, g.comments[i].text);
+    EXPECT_EQ(f.comments[i].block, g.comments[i].block);
+    EXPECT_EQ(f.comments[i].position, g.comments[i].position);
+    EXPECT_EQ(f.comments[i].channel, g.comments[i].channel);
+  }
+}
 
 }  // namespace
 
@@ -95,6 +112,20 @@ TEST(RecordingFile, ParsesEveryPartOfTheFormat) {
   EXPECT_EQ(f.comments[1].channel, 1);
   EXPECT_EQ(f.comments[2].position, 3);
   EXPECT_EQ(f.comments[2].block, 0);
+}
+
+// Pieces may cut a line, a number, a byte-order mark, a CR LF or a UTF-8
+// character anywhere: the content is what the whole text gives.
+TEST(RecordingFile, PiecesSplitAnywhereGiveTheSameContent) {
+  const RecordingFile whole = ParseRecordingFile(kGood, "good.oxr");
+  for (std::size_t size : {1, 2, 3, 5, 8, 13, 64}) {
+    SCOPED_TRACE("pieces of " + std::to_string(size));
+    ExpectSameContent(ParseInPieces(kGood, "good.oxr", size), whole);
+  }
+  host::RecordingFileParser unsized("good.oxr");
+  unsized.Feed(kGood);
+  unsized.Feed("");
+  ExpectSameContent(unsized.Finish(), whole);
 }
 
 TEST(RecordingFile, RecordingBuiltFromTheFileServesItsContent) {
@@ -154,6 +185,38 @@ TEST(RecordingFile, WrittenTextReadsBackExactly) {
   EXPECT_EQ(host::FormatRecordingFile(back), text);
 }
 
+// A file long enough to cross many of the reader's pieces, of finite floats
+// of every kind (random bits, subnormals, -0, the extremes), written and read
+// back: the same bits.
+TEST(RecordingFile, WrittenFileReadsBackToTheBit) {
+  std::mt19937 random(24);
+  RecordingFile f;
+  for (const wchar_t* title : {L"A", L"B", L"C", L"D"}) f.channels.push_back({title, L"V"});
+  for (int b = 0; b < 2; ++b) {
+    host::RecordingFileBlock block;
+    block.sampleInterval = b ? 0.001 : 0.5;
+    block.samples.resize(4);
+    for (auto& column : block.samples) {
+      for (float v : {0.0f, -0.0f, std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::min(),
+                      std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), 0.1f})
+        column.push_back(v);
+      while (column.size() < 70000) {
+        const std::uint32_t bits = random();
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) column.push_back(v);
+      }
+    }
+    f.blocks.push_back(std::move(block));
+  }
+  f.comments.push_back({1, 35000, 2, L"half way"});
+  TempFolder dir;
+  const fs::path path = dir.Path() / "long.oxr";
+  host::WriteRecordingFile(path, f);
+  ASSERT_GT(fs::file_size(path), std::uintmax_t(4) << 20);
+  ExpectSameContent(host::ReadRecordingFile(path), f);
+}
+
 TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
   const std::string head = "oxavent-recording 1\nchannel \"F\" \"L/s\"\nchannel \"O\" \"%O2\"\n";
   struct Case {
@@ -208,35 +271,78 @@ TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
       {head + "block 0.1 1\n1 2\xFF\n", 5, "not valid UTF-8"},
       {head + "channel \"\xC3\" \"V\"\n", 4, "not valid UTF-8"},
       {head + std::string("block 0.1 1\n1 2\0", 16) + "\n", 5, "zero byte"},
+      {head + "channel \"X\" V\"W\"\n", 4, "\" inside a word"},
+      {head + "channel \"X\" \"V\\\n", 4, "without its closing"},
+      // after good sample lines, and where a line looks like samples at first
+      {head + "block 0.1 3\n1 2\n3 4\n5 x\n", 7, "value \"x\" is not a number"},
+      {head + "block 0.1 3\n1 2\n3 4\r\n5\r\n", 7, "expected 2 values (one per channel), found 1"},
+      {head + "block 0.1 2\n1 2\r\r\n", 5, "value \"2\r\" is not a number"},
+      {head + "block 0.1 2\n1 2\r3\n", 5, "value \"2\r3\" is not a number"},
+      {head + "block 0.1 2\n1 2\n\"3\" 4\n", 6, "not with quoted text"},
+      {head + "block 0.1 2\n1 2\n3 4\n5 6\n", 7, "declares 2 samples; this line is one more"},
+      {head + "block 0.1 2\n1 2\ninf 4\n", 6, "unknown line \"inf\""},
+      {head + "block 0.1 2\n1 2\n1e-50 2\n3 4\n", 7, "declares 2 samples; this line is one more"},
+      {head + "block 0.1 2\n1 2\n\xEF\xBB\xBF" "3 4\n", 6, "is not a number"},
+      // a declared count the file cannot hold is refused, not reserved
+      {head + "block 0.1 2147483647\n1 2\n1 2\n1 2\n", 7, "declares 2147483647 samples but holds 3"},
+      {head + "block 0.1 2147483647\n1 2\nblock 1 0\n", 6, "block 1 declares 2147483647 samples but holds 1"},
   };
+  TempFolder dir;
+  const fs::path file = dir.Path() / "bad.oxr";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      ParseRecordingFile(c.text, "bad.oxr");
-      ADD_FAILURE() << "no error";
-    } catch (const RecordingFileError& e) {
-      EXPECT_EQ(e.File(), "bad.oxr");
-      EXPECT_EQ(e.Line(), c.line);
-      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-      const std::string prefix = c.line ? "bad.oxr:" + std::to_string(c.line) + ": " : "bad.oxr: ";
-      EXPECT_EQ(std::string(e.what()), prefix + e.Message());
+    // Whole, in pieces that cut every line, and read from a file.
+    const std::function<RecordingFile()> reads[] = {
+        [&] { return ParseRecordingFile(c.text, "bad.oxr"); },
+        [&] { return ParseInPieces(c.text, "bad.oxr", 1); },
+        [&] { return ParseInPieces(c.text, "bad.oxr", 7); },
+        [&] {
+          oxtest::WriteFile(file, c.text);
+          return host::ReadRecordingFile(file);
+        },
+    };
+    for (std::size_t how = 0; how < std::size(reads); ++how) {
+      SCOPED_TRACE("read " + std::to_string(how));
+      const std::string name = how == 3 ? file.string() : "bad.oxr";
+      try {
+        reads[how]();
+        ADD_FAILURE() << "no error";
+      } catch (const RecordingFileError& e) {
+        EXPECT_EQ(e.File(), name);
+        EXPECT_EQ(e.Line(), c.line);
+        EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+        const std::string prefix = c.line ? name + ":" + std::to_string(c.line) + ": " : name + ": ";
+        EXPECT_EQ(std::string(e.what()), prefix + e.Message());
+      }
     }
   }
 }
 
 TEST(RecordingFile, FilesThatCannotBeReadAreNamed) {
   TempFolder dir;
-  const fs::path missing = dir.path / "missing.oxr";
+  const fs::path missing = dir.Path() / "missing.oxr";
   try {
     host::ReadRecordingFile(missing);
     ADD_FAILURE() << "no error";
   } catch (const RecordingFileError& e) {
     EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot open: No such file or directory");
   }
-  EXPECT_THROW(host::ReadRecordingFile(dir.path), RecordingFileError);
+  try {
+    host::ReadRecordingFile(dir.Path());
+    ADD_FAILURE() << "no error";
+  } catch (const RecordingFileError& e) {
+    EXPECT_EQ(std::string(e.what()), dir.Path().string() + ": is a folder, not a file");
+  }
+  // Opens, but its first bytes cannot be read.
+  try {
+    host::ReadRecordingFile("/proc/self/mem");
+    ADD_FAILURE() << "no error";
+  } catch (const RecordingFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "/proc/self/mem: cannot read");
+  }
 
-  const fs::path good = dir.path / "good.oxr";
-  WriteAll(good, kGood);
+  const fs::path good = dir.Path() / "good.oxr";
+  oxtest::WriteFile(good, kGood);
   EXPECT_EQ(host::ReadRecordingFile(good).blocks.size(), 3u);
 }
 
@@ -244,8 +350,8 @@ TEST(RecordingFile, FilesThatCannotBeReadAreNamed) {
 // what was at the path as it was and no partial file behind.
 TEST(RecordingFile, FailedWriteLeavesTheOldFile) {
   TempFolder dir;
-  const fs::path path = dir.path / "kept.oxr";
-  WriteAll(path, "old content");
+  const fs::path path = dir.Path() / "kept.oxr";
+  oxtest::WriteFile(path, "old content");
   RecordingFile good = ParseRecordingFile(kGood, "good.oxr");
 
   struct Case {
@@ -271,18 +377,18 @@ TEST(RecordingFile, FailedWriteLeavesTheOldFile) {
     RecordingFile bad = good;
     c.spoil(bad);
     EXPECT_THROW(host::WriteRecordingFile(path, bad), std::invalid_argument);
-    EXPECT_EQ(ReadAll(path), "old content");
+    EXPECT_EQ(oxtest::ReadFile(path), "old content");
   }
-  EXPECT_THROW(host::WriteRecordingFile(dir.path / "no-such-folder" / "x.oxr", good), std::runtime_error);
+  EXPECT_THROW(host::WriteRecordingFile(dir.Path() / "no-such-folder" / "x.oxr", good), std::runtime_error);
 
   host::WriteRecordingFile(path, good);
-  EXPECT_EQ(ReadAll(path), host::FormatRecordingFile(good));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+  EXPECT_EQ(oxtest::ReadFile(path), host::FormatRecordingFile(good));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 // The example in host/README.md is a recording file as it says.
 TEST(RecordingFile, DescribedExampleReads) {
-  const std::string readme = ReadAll(fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/README.md");
+  const std::string readme = oxtest::ReadFile(fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/README.md");
   const std::size_t section = readme.find("## Recording files");
   ASSERT_NE(section, std::string::npos);
   const std::size_t start = readme.find("```\n", section);

@@ -14,6 +14,7 @@
 #include "host/services/host_application.h"
 #include "platform/host/IWYKString.h"
 #include "platform/win32/sysparams.h"
+#include "tests/support/command_enabler.h"
 #include "platform/win32/testhooks/screenshot_hooks.h"
 #include "platform/win32/user.h"
 
@@ -55,29 +56,7 @@ class QuietView : public TestView {
 };
 
 // What the host's menu learns from one state query.
-class Enabler final : public INUXCommandEnabler {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override {
-    if (ppv) *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE SetText(IWYKString* t) override {
-    textSet = true;
-    text = t ? std::wstring(t->GetChars()) : std::wstring();
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Enable(VARIANT_BOOL enable) override {
-    ++enables;
-    enabled = enable;
-    return S_OK;
-  }
-  bool textSet = false;
-  std::wstring text;
-  int enables = 0;
-  VARIANT_BOOL enabled = 7;
-};
+using Enabler = oxtest::CommandEnabler;
 
 class Message final : public IMessage {
  public:
@@ -218,9 +197,9 @@ TEST_F(ViewBaseTest, CopyItemShowsTheViewsTextAndState) {
   TestView& v = Open(&doc);
   Enabler e = Query(v, kCopyCommand);
   EXPECT_EQ(e.text, L"&Copy Test View");
-  EXPECT_EQ(e.enabled, VARIANT_TRUE);
+  EXPECT_EQ(e.LastEnable(), VARIANT_TRUE);
   v.copyable = false;
-  EXPECT_EQ(Query(v, kCopyCommand).enabled, VARIANT_FALSE);
+  EXPECT_EQ(Query(v, kCopyCommand).LastEnable(), VARIANT_FALSE);
   // The copy item asks nothing of the document.
   EXPECT_EQ(doc.serviceQueries, 0);
 }
@@ -249,7 +228,7 @@ TEST_F(ViewBaseTest, PrintTextFollowsTheHostLanguage) {
     App().SetUILanguage(c.language, c.result);
     v.printText = c.given;
     Enabler e = Query(v, kPrintCommand);
-    EXPECT_TRUE(e.textSet);
+    EXPECT_GT(e.texts, 0);
     EXPECT_EQ(e.text, c.shown) << std::hex << c.language;
     // The copy item keeps its text in every language.
     EXPECT_EQ(Query(v, kCopyCommand).text, L"&Copy Test View");
@@ -261,17 +240,17 @@ TEST_F(ViewBaseTest, PrintTextFollowsTheHostLanguage) {
 TEST_F(ViewBaseTest, PrintItemIsEnabledByThePrintService) {
   CountingDocument doc;
   TestView& v = Open(&doc);
-  EXPECT_EQ(Query(v, kPrintCommand).enabled, VARIANT_TRUE);
+  EXPECT_EQ(Query(v, kPrintCommand).LastEnable(), VARIANT_TRUE);
   doc.canPrint = VARIANT_FALSE;
-  EXPECT_EQ(Query(v, kPrintCommand).enabled, VARIANT_FALSE);
+  EXPECT_EQ(Query(v, kPrintCommand).LastEnable(), VARIANT_FALSE);
   doc.canPrint = VARIANT_BOOL(1);  // any non-zero answer
-  EXPECT_EQ(Query(v, kPrintCommand).enabled, VARIANT_TRUE);
+  EXPECT_EQ(Query(v, kPrintCommand).LastEnable(), VARIANT_TRUE);
   doc.canPrintResult = E_FAIL;
-  EXPECT_EQ(Query(v, kPrintCommand).enabled, VARIANT_FALSE);
+  EXPECT_EQ(Query(v, kPrintCommand).LastEnable(), VARIANT_FALSE);
   doc.canPrintResult = S_OK;
   doc.hasServices = false;
   Enabler e = Query(v, kPrintCommand);
-  EXPECT_EQ(e.enabled, VARIANT_FALSE);
+  EXPECT_EQ(e.LastEnable(), VARIANT_FALSE);
   EXPECT_EQ(e.text, L"&Print Test View");
   // Asked afresh every time, and every reference given back.
   EXPECT_EQ(doc.serviceQueries, 5);
@@ -283,9 +262,9 @@ TEST_F(ViewBaseTest, PrintItemThroughTheHostDocument) {
   {
     TestView& v = Open(doc);
     LONG refs = doc->References();
-    EXPECT_EQ(Query(v, kPrintCommand).enabled, VARIANT_TRUE);
+    EXPECT_EQ(Query(v, kPrintCommand).LastEnable(), VARIANT_TRUE);
     doc->Printer().SetCanPrint(false);
-    EXPECT_EQ(Query(v, kPrintCommand).enabled, VARIANT_FALSE);
+    EXPECT_EQ(Query(v, kPrintCommand).LastEnable(), VARIANT_FALSE);
     EXPECT_EQ(v.GetPrintInterface(), static_cast<IHostPrintService*>(&doc->Printer()));
     EXPECT_EQ(doc->References(), refs);
     view.reset();
@@ -297,14 +276,14 @@ TEST_F(ViewBaseTest, ViewCommand1IsDisabledUnlessTheViewEnablesIt) {
   CountingDocument doc;
   TestView& plain = Open(&doc);
   Enabler e = Query(plain, kViewCommand1);
-  EXPECT_EQ(e.enabled, VARIANT_FALSE);
-  EXPECT_FALSE(e.textSet);
+  EXPECT_EQ(e.LastEnable(), VARIANT_FALSE);
+  EXPECT_EQ(e.texts, 0);
   QuietView& enabled = Open<QuietView>(&doc);
-  EXPECT_EQ(Query(enabled, kViewCommand1).enabled, VARIANT_TRUE);
+  EXPECT_EQ(Query(enabled, kViewCommand1).LastEnable(), VARIANT_TRUE);
   // Other commands of the class are not the view's.
   Enabler other;
   EXPECT_EQ(enabled.GetProxy()->UpdateState(0x80170002, &other), S_FALSE);
-  EXPECT_EQ(other.enables, 0);
+  EXPECT_TRUE(other.enables.empty());
 }
 
 TEST_F(ViewBaseTest, PrintCommandMessageRunsThePrintService) {
@@ -424,8 +403,8 @@ TEST_F(ViewBaseTest, DerivedTableIsSearchedFirstThenTheBase) {
   OwnCopyView& v = Open<OwnCopyView>(&doc);
   Enabler copy = Query(v, kCopyCommand);
   EXPECT_EQ(v.ownCopies, 1);
-  EXPECT_FALSE(copy.textSet);
-  EXPECT_EQ(copy.enabled, VARIANT_FALSE);
+  EXPECT_EQ(copy.texts, 0);
+  EXPECT_EQ(copy.LastEnable(), VARIANT_FALSE);
   // The base's entries still answer what the view leaves to them.
   EXPECT_EQ(Query(v, kPrintCommand).text, L"&Print Test View");
   Message msg(kPrintCommandMsg);
