@@ -147,6 +147,15 @@ void CGraph2D::UpdateComments() {
   }
 }
 
+void CGraph2D::SetGridColour(COLORREF colour) {
+  gridColour_ = colour;
+  if (grid_) grid_->SetColour(colour);
+}
+
+void CGraph2D::SetGridStyle(int style) {
+  if (grid_) grid_->SetStyle(style);
+}
+
 void CGraph2D::Paint(OWL::TDC& dc, bool erase, const OWL::TRect& rect) {
   if (erase) dc.FillRect(rect, OWL::TBrush(OWL::TColor(GetSysColor(COLOR_WINDOW))));
   if (!drawEnabled_ || rect.Width() <= 3 || rect.Height() <= 3) return;
@@ -210,7 +219,8 @@ PlotInfo* CGraph2D::CurrentPlot() const {
 LRESULT CGraph2D::SendToParent(const float* values) {
   HWND parent = GetParent(GetHandle());
   if (!parent) return 0;
-  return SendMessageW(parent, kGraphCursorValues, 0, reinterpret_cast<LPARAM>(values));
+  return SendMessageW(parent, kGraphCursorValues, reinterpret_cast<WPARAM>(GetHandle()),
+                      reinterpret_cast<LPARAM>(values));
 }
 
 void CGraph2D::EvMouseMove(const OWL::TPoint& point) {

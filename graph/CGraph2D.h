@@ -21,8 +21,8 @@
 
 namespace GUILib {
 
-// Sent to the parent with wParam 0; lParam points to two floats (x, y) of the
-// point under the mouse, or is null when the mouse has left.
+// Sent to the parent with the graph's window in wParam; lParam points to two
+// floats (x, y) of the point under the mouse, or is null when the mouse has left.
 inline constexpr UINT kGraphCursorValues = WM_USER + 7;
 inline constexpr COLORREF kDefaultGridColour = 0xF0CAA6;
 inline constexpr int kGridScaleMargin = 6;
@@ -56,6 +56,10 @@ class CGraph2D : public OWL::TWindow {
   void SetCommentFlags(DWORD flags) { commentFlags_ = flags; }
   DWORD GetCommentFlags() const { return commentFlags_; }
   COLORREF GetGridColour() const { return gridColour_; }
+  // The grid colour, also the grid plot's pen colour.
+  void SetGridColour(COLORREF colour);
+  // 0 dotted lines, 1 dots.
+  void SetGridStyle(int style);
 
   const std::map<PlotKey, RefCountPtr<PlotInfo>>& Plots() const { return plots_; }
   const std::map<PlotKey, RefCountPtr<CommentInfo>>& CommentPlots() const { return commentPlots_; }

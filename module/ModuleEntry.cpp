@@ -17,6 +17,8 @@
 #include "framework/LinkedClassObject.h"
 #include "framework/MsgIdMessageClassObject.h"
 #include "module/PlaceholderView.h"
+#include "windows/OxaventPlotView.h"
+#include "windows/PlotKinds.h"
 #include "platform/host/IUnitTest.h"
 #include "platform/owl/module.h"
 
@@ -68,15 +70,12 @@ HRESULT RegisterDocumentClass() {
   return S_OK;
 }
 
-template <DWORD N, const wchar_t* const* Name>
-using ViewClass = NUXOwlDocViewClass<NUXOwlDocView<Oxavent::PlaceholderView<N, Name>>>;
-
 // The class object starts at count 0; it is held around the registration, so
 // that it is deleted when there is no registry.
-template <DWORD N, const wchar_t* const* Name>
+template <class V>
 void RegisterViewClass(IClassObjectRegistry* registry) {
-  const WYK::String name = Oxavent::PlaceholderView<N, Name>::GetViewName();
-  auto* made = new ViewClass<N, Name>(name, &GUID_NUXViewCategory, 1, name.CStr());
+  const WYK::String name = V::GetViewName();
+  auto* made = new NUXOwlDocViewClass<NUXOwlDocView<V>>(name, &GUID_NUXViewCategory, 1, name.CStr());
   made->SetModule(g_module);
   ReleaseInterfacePtr<IUnknown> hold(static_cast<IDocViewClass*>(made));
   if (registry) registry->RegisterClassObject(hold.Get());
@@ -84,15 +83,16 @@ void RegisterViewClass(IClassObjectRegistry* registry) {
 
 HRESULT RegisterViewClasses() {
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
-  RegisterViewClass<Oxavent::kViewLogWindow, &Oxavent::kLogWindowName>(registry);
-  RegisterViewClass<Oxavent::kViewVolVO2, &Oxavent::kVolVO2Name>(registry);
-  RegisterViewClass<Oxavent::kViewVolVCO2, &Oxavent::kVolVCO2Name>(registry);
-  RegisterViewClass<Oxavent::kViewVCO2VO2, &Oxavent::kVCO2VO2Name>(registry);
-  RegisterViewClass<Oxavent::kViewRERTime, &Oxavent::kRERTimeName>(registry);
-  RegisterViewClass<Oxavent::kViewREETime, &Oxavent::kREETimeName>(registry);
-  RegisterViewClass<Oxavent::kViewVO2Time, &Oxavent::kVO2TimeName>(registry);
-  RegisterViewClass<Oxavent::kViewVCO2Time, &Oxavent::kVCO2TimeName>(registry);
-  RegisterViewClass<Oxavent::kViewVolTime, &Oxavent::kVolTimeName>(registry);
+  using namespace Oxavent;
+  RegisterViewClass<PlaceholderView<kViewLogWindow, &kLogWindowName>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<VO2, VE, kViewVolVO2, 69, &kVol_VO2Name>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<VCO2, VE, kViewVolVCO2, 70, &kVol_VCO2Name>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<VO2, VCO2, kViewVCO2VO2, 71, &kVCO2_VO2Name>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<Time, RER, kViewRERTime, 72, &kRER_TimeName>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<Time, REE, kViewREETime, 73, &kREE_TimeName>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<Time, VO2, kViewVO2Time, 74, &kVO2_TimeName>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<Time, VCO2, kViewVCO2Time, 75, &kVCO2_TimeName>>(registry);
+  RegisterViewClass<OxaventPlotTemplate<Time, VE, kViewVolTime, 76, &kVol_TimeName>>(registry);
   return registry ? S_OK : kRegistryMissing;
 }
 

@@ -73,9 +73,17 @@ class Framework final : public IClassObjectRegistry,
       case kNUXDocClassFactoryService: service = nux::DocClassFactory(); break;
       case kNUXCommandService: service = nux::CommandService(); break;
       case kNUXClassEntryService: service = nux::ClassEntryService(); break;
-      default:
+      default: {
+        // Services of a framework family are numbered within its class number.
+        WORD family = 0;
+        if (ids_.Find(GUID_DragScaleService, &family) &&
+            id == ((NUXServiceId(family) << 16) | kDragScaleFactoryServiceNumber)) {
+          service = nux::DragScaleFactory();
+          break;
+        }
         if (!id || id != UnitConversionServiceId()) return E_NOINTERFACE;
         service = host::UnitConversionFactory();
+      }
     }
     return service->QueryInterface(riid, ppv);
   }

@@ -12,6 +12,14 @@ namespace nux {
 
 bool IdRegistry::Less::operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
 
+bool IdRegistry::Find(const GUID& guid, WORD* number) {
+  std::lock_guard<std::mutex> g(lock_);
+  auto it = numbers_.find(guid);
+  if (it == numbers_.end()) return false;
+  *number = it->second;
+  return true;
+}
+
 HRESULT IdRegistry::GetClassNumber(const GUID* guid, WORD* number) {
   if (!guid || !number) return E_POINTER;
   std::lock_guard<std::mutex> g(lock_);

@@ -21,6 +21,9 @@ class IdRegistry {
   // E_POINTER for null pointers; E_OUTOFMEMORY when every number is given out;
   // a refused request (see RefuseNext) answers E_FAIL and leaves *number alone.
   HRESULT GetClassNumber(const GUID* guid, WORD* number);
+  // The number a GUID was given, without counting as a request; false when
+  // it has none yet.
+  bool Find(const GUID& guid, WORD* number);
   // E_INVALIDARG for a number not given out.
   HRESULT GetGuid(WORD number, GUID* guid);
   DWORD Count();

@@ -136,6 +136,15 @@ class InnerDocument final : public InnerObject,
     *services = nullptr;
     return parent_ ? parent_->GetHostServices(services) : S_OK;
   }
+  HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) override {
+    if (!owner) return E_POINTER;
+    *owner = nullptr;
+    return parent_ ? parent_->GetMessageOwner(owner) : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) override {
+    Log("doc.UpdateAllViews");
+    return parent_ ? parent_->UpdateAllViews(hint) : S_OK;
+  }
 
  protected:
   void* FindInterface(REFIID riid) override {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/host/NUXCommands.h"
+#include "platform/host/IDragScale.h"
 #include "platform/host/NUXDocuments.h"
 
 namespace nux {
@@ -10,6 +11,7 @@ namespace nux {
 INUXCommandService* CommandService();
 INUXClassEntryService* ClassEntryService();
 IGenericClassObject* GenericClassObject();
+IDragScaleFactory* DragScaleFactory();
 INUXDocumentFactory* DocumentFactory();
 INUXDocClassFactory* DocClassFactory();
 

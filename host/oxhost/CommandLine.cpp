@@ -58,6 +58,15 @@ const char kUsage[] =
     "  --co2-channel N          the %CO2 channel\n"
     "  --temperature-channel N  the gas temperature channel, or none\n"
     "\n"
+    "Windows of the module (after the run; for sample, before sampling starts):\n"
+    "  --show all|NAME[,NAME]   opens the windows: Log, Vol_VO2, Vol_VCO2, VCO2_VO2, RER_Time,\n"
+    "                           REE_Time, VO2_Time, VCO2_Time or Vol_Time (any case)\n"
+    "  --window-size WxH        the size of each window (default 800x600)\n"
+    "  --png DIR                writes a picture of every open window as DIR/TITLE.png\n"
+    "  --copy DIR               runs each open window's Copy and writes what it copied to DIR\n"
+    "                           (TITLE.svg for a picture, TITLE.txt for text)\n"
+    "  --print DIR              runs each open window's Print and writes what it printed as DIR/TITLE.pdf\n"
+    "\n"
     "Options take their value as the next argument or after '=' (--pressure=745).\n"
     "Exit status: 0 success, 1 a failed run, 2 a wrong command line.\n";
 
@@ -102,6 +111,11 @@ int ParseWord(const std::string& option, const std::string& text, const std::vec
   throw UsageError(option + " needs " + list + ", not " + Quoted(text));
 }
 
+std::string Folder(const std::string& option, const std::string& text) {
+  if (text.empty()) throw UsageError(option + " needs a folder");
+  return text;
+}
+
 struct OptionRule {
   bool takesValue;
   std::function<void(Options&, const std::string& name, const std::string& value)> apply;
@@ -115,6 +129,11 @@ const std::map<std::string, OptionRule>& OptionRules() {
       {"--open", {true, [](O& o, S, S v) { o.openDocument = v; }}},
       {"--save", {true, [](O& o, S, S v) { o.saveDocument = v; }}},
       {"--csv", {true, [](O& o, S, S v) { o.csv = v; }}},
+      {"--show", {true, [](O& o, S n, S v) { ParseShow(o.windows, n, v); }}},
+      {"--window-size", {true, [](O& o, S n, S v) { ParseWindowSize(o.windows, n, v); }}},
+      {"--png", {true, [](O& o, S n, S v) { o.windows.png = Folder(n, v); }}},
+      {"--copy", {true, [](O& o, S n, S v) { o.windows.copy = Folder(n, v); }}},
+      {"--print", {true, [](O& o, S n, S v) { o.windows.print = Folder(n, v); }}},
       {"--block", {true, [](O& o, S n, S v) { o.selection.block = ParseCount(n, v, 1) - 1; }}},
       {"--from", {true, [](O& o, S n, S v) { o.selection.from = ParseNumber(n, v); }}},
       {"--to", {true, [](O& o, S n, S v) { o.selection.to = ParseNumber(n, v); }}},

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/oxhost/WindowOptions.h"
+
 namespace oxhost {
 
 enum class Command { Help, Analyse, Sample };
@@ -59,6 +61,7 @@ struct Options {
   SelectionOptions selection;
   int chunk = 100;  // samples per chunk while sampling
   SettingsOptions settings;
+  WindowOptions windows;
 };
 
 // A command line that cannot be run; what() says why, naming the option.

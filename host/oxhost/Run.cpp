@@ -10,6 +10,8 @@
 #include "host/oxhost/ResultTable.h"
 #include "host/oxhost/Selection.h"
 #include "host/oxhost/Session.h"
+#include "host/oxhost/ViewHost.h"
+#include "host/oxhost/WindowOutputs.h"
 #include "host/services/RecordingFile.h"
 #include "host/services/host_application.h"
 #include "platform/win32/testhooks/responder.h"
@@ -44,6 +46,12 @@ void CheckOutputs(const Options& o) {
   }
   if (!o.csv.empty() && !o.saveDocument.empty() && SameFile(o.csv, o.saveDocument))
     throw UsageError("--csv and --save name the same file");
+  for (const Named& folder : {Named{"--png", o.windows.png}, Named{"--copy", o.windows.copy},
+                              Named{"--print", o.windows.print}}) {
+    std::error_code ec;
+    if (!folder.path.empty() && fs::exists(folder.path, ec) && !fs::is_directory(folder.path, ec))
+      throw UsageError(std::string(folder.option) + " " + folder.path + " is not a folder");
+  }
 }
 
 // Channel numbers given on the command line must be channels of the recording.
@@ -112,8 +120,20 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
   if (o.settings.Any()) session.ApplySettings(o.settings);
   session.CreateModuleDocument();
-  const ResultTable table =
-      o.command == Command::Analyse ? session.Analyse(selection) : session.Sample(o.chunk, o.selection.block);
+  // The windows go before the session: they hold the module's document.
+  ViewHost views(session.ClassObjects(), session.ModuleDocument(), session.HostDocument(), o.windows.width,
+                 o.windows.height);
+  ResultTable table;
+  if (o.command == Command::Analyse) {
+    table = session.Analyse(selection);
+    if (o.windows.Any()) ShowWindows(session, o.windows);
+  } else {
+    // Open before sampling starts, the windows follow the table as it grows.
+    table = session.Sample(o.chunk, o.selection.block, [&] {
+      if (o.windows.Any()) ShowWindows(session, o.windows);
+    });
+    views.NotifyViews(session.HostDocumentEvent(0));
+  }
   if (table.Rows() == 0 && boxes.Shown()) throw RunError("the module made no rows (its message is above)");
   PrintResultTable(out, table);
 
@@ -122,6 +142,8 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.saveDocument.empty()) {
     files.Add(o.saveDocument, session.SaveHostDocument());
   }
+  AddWindowOutputs(views, session.HostDocument(), o.windows, files);
+  MakeWindowFolders(o.windows);
   files.Commit();
   return 0;
 }

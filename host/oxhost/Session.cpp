@@ -170,22 +170,19 @@ void Session::AddBlock(int b) {
   host::RecordingFileBlock& block = file_.blocks[std::size_t(b)];
   const int at = recording.AddBlock(block.sampleInterval);
   for (std::size_t c = 0; c < block.samples.size(); ++c) recording.TakeSamples(at, int(c), std::move(block.samples[c]));
+  AddComments(b, at);
+}
+
+void Session::AddComments(int fileBlock, int block) {
+  for (const host::RecordingFileComment& c : file_.comments)
+    if (c.block == fileBlock) document_->GetRecordingObject().AddComment(block, c.position, c.channel, c.text);
 }
 
 ResultTable Session::Analyse(const Selection& selection) {
   for (int b = 0; b < int(file_.blocks.size()); ++b) AddBlock(b);
   document_->SetSelection({selection.start, selection.block}, {selection.end, selection.block});
 
-  host::ComPtr<IMsgIdMessageClassObject> calculate;
-  int count = 0;
-  registered_->GetMessageClassCount(&count);
-  for (int i = 0; i < count && !calculate; ++i) {
-    host::ComPtr<IMsgIdMessageClassObject> cls;
-    BSTR name = nullptr;
-    if (SUCCEEDED(registered_->GetMessageClass(i, cls.Out())) && cls && SUCCEEDED(cls->GetName(&name)) &&
-        TakeBstr(name) == Oxavent::kOxaventCalculateMessage)
-      calculate = cls;
-  }
+  host::ComPtr<IMsgIdMessageClassObject> calculate = MessageClass(Oxavent::kOxaventCalculateMessage);
   if (!calculate) throw SessionError(module_.Path().string() + ": the module has no message \"OxaventCalculate\"");
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   host::ComPtr<IMessage> message;
@@ -198,7 +195,37 @@ ResultTable Session::Analyse(const Selection& selection) {
   return ReadResults();
 }
 
-ResultTable Session::Sample(int chunk, std::optional<int> block) {
+host::ComPtr<IMsgIdMessageClassObject> Session::MessageClass(const std::wstring& wanted) {
+  host::ComPtr<IMsgIdMessageClassObject> found;
+  int count = 0;
+  registered_->GetMessageClassCount(&count);
+  for (int i = 0; i < count && !found; ++i) {
+    host::ComPtr<IMsgIdMessageClassObject> cls;
+    BSTR name = nullptr;
+    if (SUCCEEDED(registered_->GetMessageClass(i, cls.Out())) && cls && SUCCEEDED(cls->GetName(&name)) &&
+        TakeBstr(name) == wanted)
+      found = cls;
+  }
+  return found;
+}
+
+bool Session::SendModuleMessage(const std::wstring& name) {
+  host::ComPtr<IMsgIdMessageClassObject> cls = MessageClass(name);
+  if (!cls) return false;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  host::ComPtr<IMessage> message;
+  auto handler = Query<IMessageHandler>(moduleDocument_.Get());
+  if (FAILED(cls->CreateMessage(0, &none, message.Out())) || !message || !handler) return false;
+  return handler->HandleMessage(message.Get()) != 0;
+}
+
+std::vector<host::ComPtr<IUnknown>> Session::ClassObjects() {
+  std::vector<host::ComPtr<IUnknown>> all;
+  ForEachClassObject([&](IUnknown* object) { all.emplace_back(object); });
+  return all;
+}
+
+ResultTable Session::Sample(int chunk, std::optional<int> block, const std::function<void()>& beforeStart) {
   const int played = block ? *block : int(file_.blocks.size()) - 1;
   if (played < 0 || played >= int(file_.blocks.size()))
     throw SessionError("the recording has no block " + std::to_string(played + 1));
@@ -210,13 +237,30 @@ ResultTable Session::Sample(int chunk, std::optional<int> block) {
   driver.SetSampleInterval(source.sampleInterval);
   driver.SetSamples(std::move(source.samples));
   driver.SetRunLength(length);
+  if (beforeStart) beforeStart();
+  const int live = document_->GetRecordingObject().BlockCount();
   if (!driver.Start(0)) {
     const std::string why = Utf8(driver.RefusalText());
     throw SessionError("the module refused to start sampling" + (why.empty() ? std::string() : ":\n" + why));
   }
+  // The comments of the played block go in as sampling reaches them, as the
+  // person sampling writes them.
+  host::Recording& recording = document_->GetRecordingObject();
+  std::size_t nextComment = 0;
+  auto addReached = [&] {
+    if (recording.BlockCount() <= live) return;
+    for (; nextComment < file_.comments.size(); ++nextComment) {
+      const host::RecordingFileComment& c = file_.comments[nextComment];
+      if (c.block != played) continue;
+      if (c.position > recording.BlockLength(live)) break;
+      recording.AddComment(live, c.position, c.channel, c.text);
+    }
+  };
+  addReached();
   while (driver.IsSampling()) {
     if (length == 0) driver.Stop();
     else driver.DeliverChunk();
+    addReached();
   }
   return ReadResults();
 }

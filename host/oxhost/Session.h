@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "host/services/RecordingFile.h"
 #include "platform/host/IPersistClassObject.h"
 #include "platform/host/NUXFramework.h"
+#include "platform/host/TarvikDocEvents.h"
 
 struct IHostRegisteredObjects;
 
@@ -63,7 +65,17 @@ class Session {
   ResultTable Analyse(const Selection& selection);
   // Plays the block (default: the last) to the module's online sink, chunk
   // samples per channel at a time, after the blocks before it as recorded.
-  ResultTable Sample(int chunk, std::optional<int> block);
+  // beforeStart runs once the blocks before it are in place, before the
+  // module is asked to start.
+  ResultTable Sample(int chunk, std::optional<int> block, const std::function<void()>& beforeStart = {});
+  // Sends the module's document the automation message of that name; false
+  // when the module has no such message or the document did not take it.
+  bool SendModuleMessage(const std::wstring& name);
+  // What the module registered with the framework.
+  std::vector<host::ComPtr<IUnknown>> ClassObjects();
+  IUnknown* ModuleDocument() const { return moduleDocument_.Get(); }
+  // The id of host document event n (0 when the family has no class number).
+  DWORD HostDocumentEvent(WORD n) { return ClassId(GUID_TarvikDocEvents, n); }
   // The host document's file content, after event 0x80050005 let the module
   // store its objects.
   std::string SaveHostDocument();
@@ -76,7 +88,10 @@ class Session {
   host::ComPtr<IPersistClassObject> PersistClass(DWORD classId);
   DWORD ClassId(const GUID& family, WORD number);
   ResultTable ReadResults();
+  host::ComPtr<IMsgIdMessageClassObject> MessageClass(const std::wstring& name);
   void AddBlock(int block);
+  // The file's comments of a block, into the recording's block.
+  void AddComments(int fileBlock, int block);
 
   ModuleLibrary& module_;
   host::RecordingFile& file_;

@@ -124,7 +124,7 @@ HRESULT HostDocument::GetRecording(ITarvikRecording** recording) {
 HRESULT HostDocument::GetDisplayPreferences(IUnknown** preferences) {
   calls_.push_back("GetDisplayPreferences");
   if (!preferences) return E_POINTER;
-  *preferences = store_;
+  *preferences = static_cast<ITarvikObjectStore*>(store_);
   if (store_) store_->AddRef();
   return store_ ? S_OK : E_OUTOFMEMORY;
 }
@@ -162,6 +162,31 @@ HRESULT HostDocument::GetOtherInterface2(int which, IUnknown** out) {
 HRESULT HostDocument::GetChannelCount(DWORD, int* count) {
   if (!count) return E_POINTER;
   *count = recording_ ? recording_->ChannelCount() : 0;
+  return S_OK;
+}
+
+void HostDocument::SetChannelColour(int channel, COLORREF colour) {
+  for (auto& [c, value] : channelColours_)
+    if (c == channel) {
+      value = colour;
+      return;
+    }
+  channelColours_.emplace_back(channel, colour);
+}
+
+COLORREF HostDocument::DefaultChannelColour(int channel) {
+  // Dark blue, dark red, dark green, purple, brown, teal, black, olive.
+  static const COLORREF palette[] = {0x00A00000, 0x000000C0, 0x00008000, 0x00800080,
+                                     0x00004080, 0x00808000, 0x00000000, 0x00008080};
+  return palette[std::size_t(channel) % (sizeof palette / sizeof palette[0])];
+}
+
+HRESULT HostDocument::GetChannelColour(int channel, COLORREF* colour) {
+  if (!colour) return E_POINTER;
+  if (channel < 0 || !recording_ || channel >= recording_->ChannelCount()) return E_INVALIDARG;
+  *colour = DefaultChannelColour(channel);
+  for (const auto& [c, value] : channelColours_)
+    if (c == channel) *colour = value;
   return S_OK;
 }
 
@@ -240,6 +265,18 @@ HRESULT HostDocument::GetHostServices(IHostServices** services) {
   if (!services) return E_POINTER;
   *services = static_cast<IHostServices*>(this);
   AddRef();
+  return S_OK;
+}
+
+HRESULT HostDocument::GetMessageOwner(IUnknown** owner) {
+  if (!owner) return E_POINTER;
+  *owner = messageOwner_;
+  if (messageOwner_) messageOwner_->AddRef();
+  return messageOwner_ ? S_OK : S_FALSE;
+}
+
+HRESULT HostDocument::UpdateAllViews(LPARAM) {
+  calls_.push_back("UpdateAllViews");
   return S_OK;
 }
 

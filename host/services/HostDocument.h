@@ -63,6 +63,14 @@ class HostDocument final : public ITarvikDocument,
   void SetWindow(HWND window) { window_ = window; }
   // The print service GetPrintService hands out.
   PrintService& Printer() { return *printer_; }
+  // What GetMessageOwner hands out (borrowed: the caller keeps it alive while
+  // it is set; null for none).
+  void SetMessageOwner(IUnknown* owner) { messageOwner_ = owner; }
+  // The colour of a channel; channels without one of their own take the host's
+  // channel palette by index.
+  void SetChannelColour(int channel, COLORREF colour);
+  // The host's default colour of channel n.
+  static COLORREF DefaultChannelColour(int channel);
 
   // What the next run records: samples at `interval` seconds, `chunk` per
   // channel at a time, the value of each from `signal`, until `length`
@@ -101,6 +109,7 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE StopSampling() override;
   // At a record index of the recording; E_INVALIDARG for a bad index, channel or text.
   HRESULT STDMETHODCALLTYPE AddComment(int channel, const RecordIndex* at, IWYKString* text, DWORD flags) override;
+  HRESULT STDMETHODCALLTYPE GetChannelColour(int channel, COLORREF* colour) override;
 
   // IDocument
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView* view, VARIANT_BOOL* canClose) override;
@@ -109,6 +118,9 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override;
   // The document itself.
   HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) override;
+  HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) override;
+  // Recorded as "UpdateAllViews".
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) override;
 
   // IHostServices: recorded as "ShowHelp BOOK TOPIC".
   HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) override;
@@ -150,6 +162,8 @@ class HostDocument final : public ITarvikDocument,
   RecordPosition selStart_{0, 0};
   RecordPosition selEnd_{0, 0};
   std::vector<int> disabledChannels_;
+  std::vector<std::pair<int, COLORREF>> channelColours_;
+  IUnknown* messageOwner_ = nullptr;  // borrowed
   int samplerState_ = 1;
   LiveSource source_;
   HostSubject* samplerSubject_ = HostSubject::Create();  // one reference

@@ -15,8 +15,12 @@ ObjectStore::~ObjectStore() {
 HRESULT ObjectStore::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<ITarvikObjectStore>())) return E_NOINTERFACE;
-  *ppv = static_cast<ITarvikObjectStore*>(this);
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<ITarvikObjectStore>()))
+    *ppv = static_cast<ITarvikObjectStore*>(this);
+  else if (IsEqualIID(riid, uuidof<IDisplayPreferences>()))
+    *ppv = static_cast<IDisplayPreferences*>(this);
+  else
+    return E_NOINTERFACE;
   AddRef();
   return S_OK;
 }
@@ -51,6 +55,30 @@ HRESULT ObjectStore::FindObject(IMessage* key, IPersistObject** object) {
   if (it == objects_.end()) return S_FALSE;
   *object = it->second;
   (*object)->AddRef();
+  return S_OK;
+}
+
+HRESULT ObjectStore::Read(IMessage* key, int* value) const {
+  if (!value) return E_POINTER;
+  *value = 0;
+  if (!key) return E_INVALIDARG;
+  DWORD id = 0;
+  if (FAILED(key->GetId(&id))) return E_INVALIDARG;
+  auto it = preferences_.find(id);
+  if (it == preferences_.end()) return S_FALSE;
+  *value = it->second;
+  return S_OK;
+}
+
+HRESULT ObjectStore::GetInt(IMessage* key, int* value) { return Read(key, value); }
+HRESULT ObjectStore::GetOption(IMessage* key, int* value) { return Read(key, value); }
+HRESULT ObjectStore::GetFlag(IMessage* key, int* value) { return Read(key, value); }
+
+HRESULT ObjectStore::SetInt(IMessage* key, int value) {
+  if (!key) return E_INVALIDARG;
+  DWORD id = 0;
+  if (FAILED(key->GetId(&id))) return E_INVALIDARG;
+  preferences_[id] = value;
   return S_OK;
 }
 

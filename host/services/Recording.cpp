@@ -143,6 +143,8 @@ HRESULT Recording::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<IRecordData*>(this);
   } else if (IsEqualIID(riid, uuidof<ITarvikRecording>())) {
     *ppv = static_cast<ITarvikRecording*>(this);
+  } else if (IsEqualIID(riid, uuidof<IRecordComments>())) {
+    *ppv = static_cast<IRecordComments*>(this);
   } else {
     *ppv = nullptr;
     return E_NOINTERFACE;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/IRecordComments.h"
 #include "platform/host/ITarvikDocument.h"
 
 // The units key of a channel's input units: the key of every conversion this
@@ -17,7 +18,7 @@ inline constexpr UnitsKey kInputUnitsKey = win32::GuidFromString("{0B7C5E12-94A3
 
 namespace host {
 
-class Recording final : public IRecordData, public ITarvikRecording {
+class Recording final : public IRecordData, public ITarvikRecording, public IRecordComments {
  public:
   // A new empty recording with count 1.
   static Recording* Create();
@@ -149,6 +150,11 @@ class Recording final : public IRecordData, public ITarvikRecording {
   // (or none) through the channel's conversion. The range must lie in one block.
   HRESULT STDMETHODCALLTYPE CreateChannelEnumerator(DWORD flags, const RecordIndex* start, const RecordIndex* end,
                                                     int channel, const UnitsKey* key, IEnumFloatEx** out) override;
+
+  // IRecordComments: the comments of the channel (and those on every channel)
+  // in start's block from start's offset to end, in position order.
+  HRESULT STDMETHODCALLTYPE EnumComments(DWORD flags, int channel, RecordPosition start, int end, DWORD options,
+                                         IEnumComments** out) override;
 
  private:
   struct ChannelData {

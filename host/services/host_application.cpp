@@ -17,7 +17,7 @@ HostApplication::~HostApplication() { Revoke(); }
 
 HRESULT HostApplication::Register() {
   if (cookie_) return S_FALSE;
-  return CoRegisterClassObject(CLSID_HostApplication, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+  return CoRegisterClassObject(CLSID_HostApplication, static_cast<IHostApplication*>(this), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
 }
 
 void HostApplication::Revoke() {
@@ -51,9 +51,31 @@ std::vector<std::pair<std::wstring, std::wstring>> HostApplication::HelpRequests
 HRESULT HostApplication::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<IHostApplication>())) return E_NOINTERFACE;
-  *ppv = static_cast<IHostApplication*>(this);
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, uuidof<IHostApplication>()))
+    *ppv = static_cast<IHostApplication*>(this);
+  else if (IsEqualIID(riid, uuidof<IHostColours>()))
+    *ppv = static_cast<IHostColours*>(this);
+  else
+    return E_NOINTERFACE;
   AddRef();
+  return S_OK;
+}
+
+namespace {
+const COLORREF kHostColours[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+}  // namespace
+
+HRESULT HostApplication::GetColour(int index, COLORREF* colour) {
+  if (!colour) return E_POINTER;
+  if (index < 0 || index >= int(sizeof kHostColours / sizeof kHostColours[0])) return E_INVALIDARG;
+  *colour = kHostColours[index];
+  return S_OK;
+}
+
+HRESULT HostApplication::GetColourCount(int* count) {
+  if (!count) return E_POINTER;
+  *count = int(sizeof kHostColours / sizeof kHostColours[0]);
   return S_OK;
 }
 

@@ -13,7 +13,7 @@
 
 namespace host {
 
-class HostApplication final : public IHostApplication {
+class HostApplication final : public IHostApplication, public IHostColours {
  public:
   HostApplication() = default;
   ~HostApplication();  // revokes the registration
@@ -43,6 +43,9 @@ class HostApplication final : public IHostApplication {
   HRESULT STDMETHODCALLTYPE GetPropertyStore(IApplicationProperties** store) override;
   HRESULT STDMETHODCALLTYPE ShowHelpTopic(IWYKString* topic, IWYKString* book) override;
   HRESULT STDMETHODCALLTYPE NoteModuleBuild(LONG reserved, IWYKString* text) override;
+  // IHostColours: the host's sixteen-colour table (index 7 is light grey).
+  HRESULT STDMETHODCALLTYPE GetColour(int index, COLORREF* colour) override;
+  HRESULT STDMETHODCALLTYPE GetColourCount(int* count) override;
 
  private:
   std::atomic<LONG> refs_{0};

@@ -25,3 +25,15 @@ struct IHostApplication : IUnknown {
   ~IHostApplication() = default;
 };
 OX_DECLARE_IID(IHostApplication, "{70380571-34EA-11D3-8099-005004AD3C53}");
+
+// The host application's colour table: colour indices (as display
+// preferences store them) to colours. Answered by the host application object.
+struct IHostColours : IUnknown {
+  // E_INVALIDARG for an index outside the table.
+  virtual HRESULT STDMETHODCALLTYPE GetColour(int index, COLORREF* colour) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetColourCount(int* count) = 0;
+
+ protected:
+  ~IHostColours() = default;
+};
+OX_DECLARE_IID(IHostColours, "{4EBE8A1C-A218-4A6C-A970-12116A1A59BC}");

@@ -146,6 +146,8 @@ struct ITarvikDocument : IUnknown {
                                                DWORD /*flags*/) {
     return E_NOTIMPL;
   }
+  // The colour the host draws the channel in; E_INVALIDARG for no such channel.
+  virtual HRESULT STDMETHODCALLTYPE GetChannelColour(int channel, COLORREF* colour) = 0;
 
  protected:
   ~ITarvikDocument() = default;

@@ -24,6 +24,12 @@ struct IDocument : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) = 0;
   // The host's services for the document; adds a reference (null when none).
   virtual HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) = 0;
+  // The object that takes the messages the document's windows send the host
+  // (it answers IMessageHandler); adds a reference, null when there is none.
+  virtual HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) = 0;
+  // Asks every view of the document to redraw; the hint says what changed
+  // (0xFFFF: anything).
+  virtual HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) = 0;
 
  protected:
   ~IDocument() = default;

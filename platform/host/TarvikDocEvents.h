@@ -12,6 +12,10 @@ struct TarvikDocEventRecord {
   LONGLONG third;
 };
 
+// The family of the host document's observer events: event n is (its class
+// number << 16) | n; event 0 says the document changed.
+inline constexpr GUID GUID_TarvikDocEvents = win32::GuidFromString("{3A7D80F0-59D6-11D3-80AE-005004AD3C53}");
+
 // The host document is about to be saved: its extensions store their objects
 // now (ITarvikObjectStore::PutObject). No record.
 inline constexpr DWORD kTarvikStoreObjectsEvent = 0x80050005;

@@ -3,6 +3,9 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/win32/gdisurface.h"
+#include "platform/win32/paint.h"
+
 namespace OWL {
 namespace {
 
@@ -73,5 +76,39 @@ TCreatedDC::~TCreatedDC() {
 TMemoryDC::TMemoryDC() { SetHDC(CreateCompatibleDC(nullptr)); }
 
 TMemoryDC::TMemoryDC(const TDC& compatible) { SetHDC(CreateCompatibleDC(compatible)); }
+
+TClientDC::TClientDC(HWND window) : TDC(::GetDC(window)), window_(window) {}
+
+TClientDC::~TClientDC() {
+  RestoreObjects();
+  if (GetHDC()) ::ReleaseDC(window_, GetHDC());
+  SetHDC(nullptr);
+}
+
+TEnhMetaFileDC::TEnhMetaFileDC(const TDC& reference, const wchar_t* fileName, const TRect* bounds,
+                               const wchar_t* description)
+    : TDC(::CreateEnhMetaFileW(reference, fileName, bounds, description)) {}
+
+TEnhMetaFileDC::~TEnhMetaFileDC() {
+  if (HENHMETAFILE picture = Close()) ::DeleteEnhMetaFile(picture);
+}
+
+HENHMETAFILE TEnhMetaFileDC::Close() {
+  if (closed_ || !GetHDC()) return nullptr;
+  closed_ = true;
+  RestoreObjects();
+  HENHMETAFILE picture = ::CloseEnhMetaFile(GetHDC());
+  SetHDC(nullptr);
+  return picture;
+}
+
+TPrintPreviewDC::TPrintPreviewDC(const TDC& screen, const TDC& printer)
+    : TPreviewDCBase(win32::gdi::CreatePreviewDC(screen, printer), printer) {}
+
+TPrintPreviewDC::~TPrintPreviewDC() {
+  RestoreObjects();
+  if (GetHDC()) ::DeleteDC(GetHDC());
+  SetHDC(nullptr);
+}
 
 }  // namespace OWL

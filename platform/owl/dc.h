@@ -106,4 +106,51 @@ class TScreenDC : public TCreatedDC {
   TScreenDC() : TCreatedDC(L"DISPLAY") {}
 };
 
+// The DC of a window's client area (GetDC), released when the object goes.
+class TClientDC : public TDC {
+ public:
+  explicit TClientDC(HWND window);
+  ~TClientDC() override;
+
+ private:
+  HWND window_;
+};
+
+// A recorded vector picture: every drawing call made on the DC is kept, and
+// Close hands out the picture. bounds (hundredths of a millimetre, may be null
+// for the extent of what was drawn) is the picture's frame; reference gives
+// the device resolution the picture is measured in.
+class TEnhMetaFileDC : public TDC {
+ public:
+  TEnhMetaFileDC(const TDC& reference, const wchar_t* fileName, const TRect* bounds, const wchar_t* description);
+  // Deletes the picture when it was never closed.
+  ~TEnhMetaFileDC() override;
+  // Ends the recording: the picture, which the caller owns (null when
+  // closed already or when the DC could not be made).
+  HENHMETAFILE Close();
+
+ private:
+  bool closed_ = false;
+};
+
+// The base of preview DCs: draws on one DC while device capabilities and text
+// metrics are to be taken from another, the attribute DC (a printer's).
+class TPreviewDCBase : public TDC {
+ public:
+  // Both DCs borrowed.
+  TPreviewDCBase(HDC drawOn, HDC attribute) : TDC(drawOn), attribute_(attribute) {}
+  HDC GetAttributeHDC() const { return attribute_; }
+
+ private:
+  HDC attribute_;
+};
+
+// A preview DC over a screen DC for a printer DC: a new DC that draws on the
+// screen's surface, scaled from printer units, and answers for the printer.
+class TPrintPreviewDC : public TPreviewDCBase {
+ public:
+  TPrintPreviewDC(const TDC& screen, const TDC& printer);
+  ~TPrintPreviewDC() override;
+};
+
 }  // namespace OWL

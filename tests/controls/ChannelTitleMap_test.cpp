@@ -45,6 +45,7 @@ class TitleHost final : public ITarvikDocument, public ITarvikRecording {
     return countAnswer;
   }
   HRESULT STDMETHODCALLTYPE SetRecordingTime(double) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetChannelColour(int, COLORREF*) override { return E_NOTIMPL; }
 
   HRESULT STDMETHODCALLTYPE GetCurrentBlock(int*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetChannelSampleInterval(DWORD, int, int, double*) override { return E_NOTIMPL; }

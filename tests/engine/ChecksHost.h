@@ -40,6 +40,7 @@ class ChecksHost final : public ITarvikDocument, public ITarvikSelection, public
   }
 
   HRESULT STDMETHODCALLTYPE SetRecordingTime(double) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetChannelColour(int, COLORREF*) override { return E_NOTIMPL; }
 
   HRESULT STDMETHODCALLTYPE GetSelection(RecordPosition* start, RecordPosition* end) override {
     *start = selStart;

@@ -13,7 +13,7 @@
 #include "framework/FrameworkServices.h"
 #include "host/services/HostDocument.h"
 #include "host/services/HostString.h"
-#include "tests/engine/FormulaRow.h"
+#include "tests/engine/ExpectedRow.h"
 
 namespace doctest {
 
@@ -138,31 +138,12 @@ class DocTest : public ::testing::Test {
     static_cast<ITabulatedSettings*>(doc->ResultTable())->GetColumnTag(c, &tag);
     return tag;
   }
-  // The conditions of the settings record, for the expected rows.
-  Conditions ConditionsOf(const Oxavent::OxaventSettingsRecord& r) {
-    Conditions k;
-    const auto& e = r.environment;
-    k.inspired = e.volumeType == 1;
-    k.pressure = e.pressure;
-    k.humidity = e.humidity;
-    k.expiredHumidity = e.expiredHumidity;
-    k.airTemperature = e.airTemperature;
-    k.breathTemperature = e.breathTemperature;
-    k.temperatureUnit = e.temperatureUnit;
-    k.fio2 = e.inspiredO2Fraction;
-    k.fico2 = e.inspiredCO2Fraction;
-    k.fin2 = e.inspiredN2Fraction;
-    k.weight = r.subject.weight;
-    k.perKg = r.relativeToWeight;
-    return k;
-  }
   // Expects row `row` to be the window [from, from + n) of the block, ended at `time`.
   void ExpectRow(int row, int block, int from, int n, double time, bool withTemperature = true,
                  int temperatureUnit = 0) {
-    const Conditions k = ConditionsOf(Settings());
-    const auto m = Means(k, *rec->Samples(block, 0), *rec->Samples(block, 1), *rec->Samples(block, 2),
-                         withTemperature ? rec->Samples(block, 3) : nullptr, from, n);
-    const Row want = RowOf(k, m, withTemperature ? temperatureUnit : k.temperatureUnit, row + 1, time);
+    const Row want = ExpectedRow(Settings(), *rec->Samples(block, 0), *rec->Samples(block, 1),
+                                 *rec->Samples(block, 2), withTemperature ? rec->Samples(block, 3) : nullptr,
+                                 temperatureUnit, from, n, row + 1, time);
     const Row got = RowAt(row);
     for (int c = 0; c < 8; ++c) EXPECT_FLOAT_EQ(got[std::size_t(c)], want[std::size_t(c)]) << "row " << row << " column " << c;
   }

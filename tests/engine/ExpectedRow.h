@@ -1,70 +1,48 @@
-// The result row a window should give, worked out from the samples and the
-// formulas directly, for comparing with what the processor appends.
+// The expected row of a window for the tests that hold a settings record: the
+// record's conditions and units handed to the formula row of FormulaRow.h,
+// which works the row out independently of the module's formula classes.
 #pragma once
 
-#include <array>
 #include <vector>
 
-#include "engine/GasFormulas.h"
-#include "engine/OxaventCalcs.h"
 #include "engine/OxaventSettingsRecord.h"
+#include "tests/engine/FormulaRow.h"
+
+namespace doctest {
+
+// The conditions the record's settings stand for.
+inline Conditions ConditionsOf(const Oxavent::OxaventSettingsRecord& r) {
+  Conditions k;
+  const auto& e = r.environment;
+  k.volumeType = e.volumeType;
+  k.pressure = e.pressure;
+  k.humidity = e.humidity;
+  k.expiredHumidity = e.expiredHumidity;
+  k.airTemperature = e.airTemperature;
+  k.breathTemperature = e.breathTemperature;
+  k.temperatureUnit = e.temperatureUnit;
+  k.fio2 = e.inspiredO2Fraction;
+  k.fico2 = e.inspiredCO2Fraction;
+  k.fin2 = e.inspiredN2Fraction;
+  k.weight = r.subject.weight;
+  k.perKg = r.relativeToWeight;
+  return k;
+}
+
+// The row the window [from, from + n) of the channels should give; without a
+// temperature channel the record's constant temperature is read, in the
+// record's unit, else the channel in channelUnit.
+inline Row ExpectedRow(const Oxavent::OxaventSettingsRecord& r, const std::vector<float>& flow,
+                       const std::vector<float>& o2, const std::vector<float>& co2,
+                       const std::vector<float>* temperature, int channelUnit, int from, int n, int rowNumber,
+                       double time) {
+  const Conditions k = ConditionsOf(r);
+  const auto m = Means(k, flow, o2, co2, temperature, from, n);
+  return RowOf(k, m, temperature ? channelUnit : k.temperatureUnit, rowNumber, time);
+}
+
+}  // namespace doctest
 
 namespace proctest {
-
-using Row = std::array<float, 8>;
-
-struct WindowMeans {
-  double flow, o2, co2, temperature;  // flow and gases as read, temperature in `unit`
-  int unit;
-};
-
-// Single-precision means over [from, from + length) of each channel, the flow
-// with the other direction zeroed as the stored volume type says. Without a
-// temperature channel every window reads the constant temperature.
-inline WindowMeans MeansOf(const Oxavent::OxaventSettingsRecord& r, const std::vector<float>& flow,
-                           const std::vector<float>& o2, const std::vector<float>& co2,
-                           const std::vector<float>* temperature, int channelUnit, int from, int length) {
-  const Oxavent::EnvironmentSettings& env = r.environment;
-  const float constant = float(env.volumeType == 1 ? env.airTemperature : env.breathTemperature);
-  float s[4] = {0, 0, 0, 0};
-  for (int p = from; p < from + length; ++p) {
-    float f = flow[p];
-    if (env.volumeType == 1 && f < 0) f = 0;
-    if (env.volumeType == 0 && f > 0) f = 0;
-    s[0] += f;
-    s[1] += o2[p];
-    s[2] += co2[p];
-    s[3] += temperature ? (*temperature)[p] : constant;
-  }
-  const float n = float(length);
-  return {s[0] / n, s[1] / n, s[2] / n, s[3] / n, temperature ? channelUnit : env.temperatureUnit};
-}
-
-// Columns 2 to 7 from the means; columns 0 and 1 from the caller.
-inline Row RowOf(const Oxavent::OxaventSettingsRecord& r, const WindowMeans& m, int rowNumber, double time) {
-  const Oxavent::EnvironmentSettings& env = r.environment;
-  Oxavent::CExpiredCalcs expired;
-  Oxavent::CInspiredCalcs inspired;
-  const Oxavent::COxaventCalcs& calcs =
-      env.volumeType == 0 ? static_cast<const Oxavent::COxaventCalcs&>(expired) : inspired;
-  const double f = m.flow * 60.0;
-  const double fo2 = m.o2 / 100.0;
-  const double fco2 = m.co2 / 100.0;
-  const double rh = env.volumeType == 1 ? env.humidity : env.expiredHumidity;
-  const double stpd = calcs.CorrectVolume(f, env.pressure, m.temperature, rh, m.unit);
-  const double vo2 = calcs.CalcVO2(stpd, env.inspiredO2Fraction, env.inspiredN2Fraction, fo2, fco2);
-  const double vco2 = calcs.CalcVCO2(stpd, env.inspiredCO2Fraction, env.inspiredN2Fraction, fo2, fco2);
-  const int w = r.subject.weight;
-  return Row{float(rowNumber),
-             float(time),
-             float(Oxavent::CalcVEBtps(env.volumeType, f, stpd, env.pressure, env.breathTemperature,
-                                       env.temperatureUnit, env.inspiredO2Fraction, env.inspiredCO2Fraction, fo2,
-                                       fco2)),
-             float(r.relativeToWeight ? Oxavent::PerKilogram(vo2, w) : vo2),
-             float(r.relativeToWeight ? Oxavent::PerKilogram(vco2, w) : vco2),
-             float(Oxavent::CalcRER(vco2, vo2)),
-             float(Oxavent::CalcREE(vo2, vco2)),
-             float(Oxavent::CalcMET(vo2, w))};
-}
-
+using Row = doctest::Row;
 }  // namespace proctest

@@ -10,7 +10,10 @@ namespace doctest {
 using Row = std::array<float, 8>;
 
 struct Conditions {
-  bool inspired = false;  // the flow channel measures inspired gas
+  // 0: the flow channel measures expired gas, 1: inspired; another stored
+  // value keeps both flow directions and takes the inspired formulas with
+  // the expired humidity and temperature.
+  int volumeType = 0;
   double pressure = 760;
   double humidity = 0;          // inspired
   double expiredHumidity = 1.0;
@@ -35,11 +38,11 @@ inline std::array<double, 4> Means(const Conditions& k, const std::vector<float>
                                    const std::vector<float>& co2, const std::vector<float>* temperature, int from,
                                    int n) {
   float s[4] = {0, 0, 0, 0};
-  const float constant = float(k.inspired ? k.airTemperature : k.breathTemperature);
+  const float constant = float(k.volumeType == 1 ? k.airTemperature : k.breathTemperature);
   for (int i = from; i < from + n; ++i) {
     float f = flow[std::size_t(i)];
-    if (k.inspired && f < 0) f = 0;
-    if (!k.inspired && f > 0) f = 0;
+    if (k.volumeType == 1 && f < 0) f = 0;
+    if (k.volumeType == 0 && f > 0) f = 0;
     s[0] += f;
     s[1] += o2[std::size_t(i)];
     s[2] += co2[std::size_t(i)];
@@ -56,12 +59,13 @@ inline Row RowOf(const Conditions& k, const std::array<double, 4>& m, int temper
   const double fo2 = m[1] / 100.0;
   const double fco2 = m[2] / 100.0;
   const double t = Celsius(m[3], temperatureUnit);
-  const double rh = k.inspired ? k.humidity : k.expiredHumidity;
-  const double volume = k.inspired ? F : -F;
+  const bool inspired = k.volumeType != 0;
+  const double rh = k.volumeType == 1 ? k.humidity : k.expiredHumidity;
+  const double volume = inspired ? F : -F;
   const double stpd = t + 273.15 == 0 ? 0 : (k.pressure - WaterVapour(t) * rh) / (t + 273.15) * volume * 273.15 / 760;
   const double r = 1 - fo2 - fco2;
   double vo2, vco2, ve;
-  if (k.inspired) {
+  if (inspired) {
     vo2 = (k.fio2 - k.fin2 * fo2 / r) * stpd;
     vco2 = (k.fin2 * fco2 / r - k.fico2) * stpd;
     const double tb = Celsius(k.breathTemperature, k.temperatureUnit);

@@ -39,10 +39,9 @@ class ProcessorTest : public ::testing::Test {
 
   // The row the window of `length` samples from position `from` should give.
   Row Expected(int from, int length, int rowNumber, double time, bool temperatureChannel = false) {
-    const WindowMeans m = MeansOf(Record(), rec.Samples(kFlow), rec.Samples(kO2), rec.Samples(kCO2),
-                                  temperatureChannel ? &rec.Samples(kTemperature) : nullptr, channelUnit, from,
-                                  length);
-    return RowOf(Record(), m, rowNumber, time);
+    return doctest::ExpectedRow(Record(), rec.Samples(kFlow), rec.Samples(kO2), rec.Samples(kCO2),
+                                temperatureChannel ? &rec.Samples(kTemperature) : nullptr, channelUnit, from, length,
+                                rowNumber, time);
   }
 
   // start plus one interval per sample, added up as the processor does.

@@ -56,6 +56,17 @@ struct FakeScale final : IScale {
     *value = pixel / factor - offset;
     return S_OK;
   }
+  // The graph library never sets up or draws a scale.
+  HRESULT STDMETHODCALLTYPE SetRange(const ScaleRange*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetTitle(IWYKString*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetUnits(const ScaleUnitRecord*, IWYKString*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetUnits(ScaleUnitRecord*, IWYKString**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetPlacement(const RECT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetParts(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Draw(HDC, HDC, VARIANT_BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE MeasureExtent(int, HDC, HDC, int*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE AddObserver(IDragScaleObserver*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RemoveObserver(IDragScaleObserver*) override { return E_NOTIMPL; }
 };
 
 struct MarkerCall {

@@ -1,5 +1,6 @@
-// The nine view classes of the loaded module make, for now, an empty child
-// window inside the host's client window.
+// The nine view classes of the loaded module make their window inside the
+// host's client window: the log window, for now, an empty one; each plot view
+// one with its two axes and its graph.
 #include <gtest/gtest.h>
 
 #include "host/services/HostDocument.h"
@@ -49,7 +50,7 @@ struct Held {
   }
 };
 
-TEST_F(LoadedModule, EveryViewClassMakesAnEmptyChildWindow) {
+TEST_F(LoadedModule, EveryViewClassMakesItsWindowInTheClientWindow) {
   LoadAndRegister();
   Held<host::HostDocument> document;
   document.p = host::HostDocument::Create();
@@ -76,7 +77,9 @@ TEST_F(LoadedModule, EveryViewClassMakesAnEmptyChildWindow) {
     ASSERT_EQ(client.p->AttachClientWindow(&frame, &window), S_OK);
     ASSERT_TRUE(IsWindow(window));
     EXPECT_EQ(GetParent(window), frame.handle);
-    EXPECT_EQ(GetWindow(window, GW_CHILD), nullptr);
+    int children = 0;
+    for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++children;
+    EXPECT_EQ(children, viewName == L"Log Window" ? 0 : 3) << std::string(viewName.begin(), viewName.end());
     name = nullptr;
     view.p->GetName(&name);
     EXPECT_EQ(modtest::TakeBstr(name), viewName);

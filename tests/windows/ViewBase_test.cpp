@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/services/HostDocument.h"
-#include "host/services/host_application.h"
+#include "tests/windows/TestApplication.h"
 #include "platform/host/IWYKString.h"
 #include "platform/win32/sysparams.h"
 #include "tests/support/command_enabler.h"
@@ -25,16 +25,7 @@ using Oxavent::kPrintCommand;
 using Oxavent::kPrintCommandMsg;
 using Oxavent::kViewCommand1;
 
-// One host application for the whole run: the framework keeps the first one
-// it finds.
-host::HostApplication& App() {
-  static host::HostApplication* app = [] {
-    auto* made = new host::HostApplication;
-    made->Register();
-    return made;
-  }();
-  return *app;
-}
+using windowstest::App;
 
 class TestView : public Oxavent::ViewBase {
  public:
@@ -106,6 +97,7 @@ class CountingDocument final : public IDocument, public IHostServices, public IH
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView*, VARIANT_BOOL*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE ViewClosed(IDocView*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE ViewActivated(IDocView*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override {
     *window = nullptr;
     return S_OK;
@@ -117,6 +109,10 @@ class CountingDocument final : public IDocument, public IHostServices, public IH
     *services = this;
     ++refs;
     return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) override {
+    *owner = nullptr;
+    return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString*, IWYKString*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetPrintService(IHostPrintService** service) override {
