@@ -13,7 +13,7 @@
 
 namespace oxhost {
 
-enum class Command { Help, Analyse, Sample };
+enum class Command { Help, Analyse, Sample, Calibrate };
 
 // Calculation settings given for the run; unset members keep what the host
 // document (or the module's defaults) holds.
@@ -39,6 +39,10 @@ struct SettingsOptions {
   std::optional<int> o2Channel;
   std::optional<int> co2Channel;
   std::optional<int> temperatureChannel;
+  // The two-gas calibration: whole seconds and gas concentrations in percent.
+  std::optional<int> firstGasFlushTime, firstGasSampleTime, gasSwitchWaitTime, secondGasFlushTime,
+      secondGasSampleTime;
+  std::optional<double> firstGasO2Percent, firstGasCO2Percent, secondGasO2Percent, secondGasCO2Percent;
 
   bool Any() const;
 };
@@ -58,6 +62,7 @@ struct Options {
   std::string openDocument;
   std::string saveDocument;
   std::string csv;
+  std::string writeRecording;  // calibrate: the recording with its comments and conversions
   SelectionOptions selection;
   int chunk = 100;  // samples per chunk while sampling
   SettingsOptions settings;

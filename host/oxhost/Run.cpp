@@ -35,7 +35,7 @@ void CheckOutputs(const Options& o) {
     const char* option;
     const std::string& path;
   };
-  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}};
+  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}, {"--write", o.writeRecording}};
   const Named inputs[] = {{"the recording", o.recording}, {"--open", o.openDocument}};
   for (const Named& out : outputs) {
     if (out.path.empty()) continue;
@@ -47,6 +47,8 @@ void CheckOutputs(const Options& o) {
   }
   if (!o.csv.empty() && !o.saveDocument.empty() && SameFile(o.csv, o.saveDocument))
     throw UsageError("--csv and --save name the same file");
+  if (!o.writeRecording.empty() && !o.saveDocument.empty() && SameFile(o.writeRecording, o.saveDocument))
+    throw UsageError("--write and --save name the same file");
   for (const Named& folder : {Named{"--png", o.windows.png}, Named{"--copy", o.windows.copy},
                               Named{"--print", o.windows.print}}) {
     std::error_code ec;
@@ -123,6 +125,18 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   session.CreateModuleDocument();
   OutputFiles files;
   if (o.dialog) ApplySettingsThroughDialog(session, o.settings, o.dialogPictures, files);
+  if (o.command == Command::Calibrate) {
+    const CalibrationReport report = session.Calibrate();
+    PrintCalibrationReport(out, report, file.channels);
+    if (!report.succeeded) throw RunError("the calibration failed: " + Utf8(report.state));
+    if (!o.saveDocument.empty()) files.Add(o.saveDocument, session.SaveHostDocument());
+    if (!o.writeRecording.empty())
+      files.Add(o.writeRecording,
+                host::FormatRecordingFile(CaptureRecording(session.HostDocument().GetRecordingObject(), file.channels)));
+    if (!o.dialogPictures.empty()) fs::create_directories(o.dialogPictures);
+    files.Commit();
+    return 0;
+  }
   // The windows go before the session: they hold the module's document.
   ViewHost views(session.ClassObjects(), session.ModuleDocument(), session.HostDocument(), o.windows.width,
                  o.windows.height);
