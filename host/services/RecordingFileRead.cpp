@@ -355,7 +355,7 @@ const char* RecordingFileParser::Impl::SampleLines(const char* p, const char* st
     }
     while (IsSpace(*q)) ++q;
     if (*q == '\r') ++q;
-    if (*q != '\n') return p;
+    if (*q != '\n' || q - p > INT_MAX) return p;
     for (std::size_t c = 0; c < n; ++c) columns[c].push_back(values[c]);
     ++held;
     ++line_;
