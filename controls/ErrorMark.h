@@ -1,15 +1,15 @@
 // What a validating edit needs of the error provider that marks an invalid
 // field: a title, a text and showing or hiding the mark. The error provider
-// window implements it.
+// window (ErrorProvider.h) implements it.
 #pragma once
 
 #include "foundation/WYKString.h"
 
 namespace WYKControls {
 
-class ErrorProvider {
+class ErrorMark {
  public:
-  virtual ~ErrorProvider() = default;
+  virtual ~ErrorMark() = default;
   virtual void SetTitle(const WYK::String& title) = 0;
   virtual void SetText(const WYK::String& text) = 0;
   // SW_SHOW or SW_HIDE.

@@ -43,7 +43,7 @@ const WYK::String& HostText(unsigned id) {
 }
 
 template <class T>
-void ShowInProvider(WYKControls::ErrorProvider& provider, T min, T max) {
+void ShowInProvider(WYKControls::ErrorMark& provider, T min, T max) {
   WYK::OFormatStringStream f(HostText(22023));
   f << min;
   f.NextArg();

@@ -35,24 +35,24 @@ class WYKRangeValidator : public OWL::TRangeValidator {
 
 class LongRangeValidatorErrProv : public OWL::TRangeValidator {
  public:
-  LongRangeValidatorErrProv(long min, long max, ErrorProvider* provider)
+  LongRangeValidatorErrProv(long min, long max, ErrorMark* provider)
       : OWL::TRangeValidator(min, max), provider_(provider) {}
   void Error(OWL::TWindow* owner) override;
-  ErrorProvider* GetErrorProvider() const { return provider_; }
+  ErrorMark* GetErrorProvider() const { return provider_; }
 
  private:
-  ErrorProvider* provider_;
+  ErrorMark* provider_;
 };
 
 class FltRangeValidatorErrProv : public FltRangeValidator {
  public:
-  FltRangeValidatorErrProv(double max, double min, ErrorProvider* provider)
+  FltRangeValidatorErrProv(double max, double min, ErrorMark* provider)
       : FltRangeValidator(max, min), provider_(provider) {}
   void Error(OWL::TWindow* owner) override;
-  ErrorProvider* GetErrorProvider() const { return provider_; }
+  ErrorMark* GetErrorProvider() const { return provider_; }
 
  private:
-  ErrorProvider* provider_;
+  ErrorMark* provider_;
 };
 
 }  // namespace WYKControls

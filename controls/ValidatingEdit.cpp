@@ -15,7 +15,7 @@ ValidatingEdit::ValidatingEdit(OWL::TWindow* parent, int id) : OWL::TEdit(parent
 // on one text and read from a shorter one.
 std::wstring ValidatingEdit::NumberText() const { return GetText(); }
 
-void ValidatingEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) { m_errorProvider = provider; }
+void ValidatingEdit::SetErrorProvider(WYKControls::ErrorMark* provider) { m_errorProvider = provider; }
 
 void ValidatingEdit::EvChar(UINT key, UINT repeatCount, UINT flags) {
   OWL::TEdit::EvChar(key, repeatCount, flags);
@@ -52,7 +52,7 @@ bool DoubleEdit::IsValidNumber() {
   return used > 0 && used == text.size();
 }
 
-void DoubleEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) {
+void DoubleEdit::SetErrorProvider(WYKControls::ErrorMark* provider) {
   ValidatingEdit::SetErrorProvider(provider);
   // An edit without a validator gets one over the whole range of doubles.
   double max = HUGE_VAL, min = -HUGE_VAL;
@@ -111,7 +111,7 @@ bool IntEdit::IsValidNumber() {
   return end != text.c_str() && *end == L'\0';
 }
 
-void IntEdit::SetErrorProvider(WYKControls::ErrorProvider* provider) {
+void IntEdit::SetErrorProvider(WYKControls::ErrorMark* provider) {
   ValidatingEdit::SetErrorProvider(provider);
   long min = OWL::TRangeValidator::ClampLong(LLONG_MIN), max = OWL::TRangeValidator::ClampLong(LLONG_MAX);
   if (auto* old = dynamic_cast<OWL::TRangeValidator*>(GetValidator())) {

@@ -15,8 +15,8 @@ class ValidatingEdit : public OWL::TEdit {
   // Whether the whole text is a complete number of the edit's kind; empty text
   // and trailing characters are not.
   virtual bool IsValidNumber() = 0;
-  virtual void SetErrorProvider(WYKControls::ErrorProvider* provider);
-  WYKControls::ErrorProvider* GetErrorProvider() const { return m_errorProvider; }
+  virtual void SetErrorProvider(WYKControls::ErrorMark* provider);
+  WYKControls::ErrorMark* GetErrorProvider() const { return m_errorProvider; }
 
   void EvChar(UINT key, UINT repeatCount, UINT flags) override;
   void EvChildInvalid(HWND child) override;
@@ -26,7 +26,7 @@ class ValidatingEdit : public OWL::TEdit {
   // The text numbers are read from: all of it.
   std::wstring NumberText() const;
 
-  WYKControls::ErrorProvider* m_errorProvider = nullptr;
+  WYKControls::ErrorMark* m_errorProvider = nullptr;
 };
 
 class DoubleEdit : public ValidatingEdit {
@@ -36,7 +36,7 @@ class DoubleEdit : public ValidatingEdit {
   DoubleEdit(OWL::TWindow* parent, int id, double min, double max);
 
   bool IsValidNumber() override;
-  void SetErrorProvider(WYKControls::ErrorProvider* provider) override;
+  void SetErrorProvider(WYKControls::ErrorMark* provider) override;
   void SetRange(double min, double max);
   void SetValue(double value);
   double GetValue() const;
@@ -55,5 +55,5 @@ class IntEdit : public ValidatingEdit {
   IntEdit(OWL::TWindow* parent, int id, long min, long max);
 
   bool IsValidNumber() override;
-  void SetErrorProvider(WYKControls::ErrorProvider* provider) override;
+  void SetErrorProvider(WYKControls::ErrorMark* provider) override;
 };

@@ -9,6 +9,7 @@
 #include "engine/COxaventDoc.h"
 #include "engine/ModuleMessage.h"
 #include "engine/OxaventIds.h"
+#include "engine/SettingsDialogRunner.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkIds.h"
 #include "framework/FrameworkServices.h"
@@ -150,8 +151,8 @@ bool COxaventDoc::HostHasSelection() {
   return has != 0;
 }
 
-// The settings dialog comes with the module's windows; its query is complete.
-void COxaventDoc::CmSettings() {}
+// The dialog on its first page; what closing it leaves to do follows it.
+void COxaventDoc::CmSettings() { RunSettingsDialog(*this, nullptr, 0); }
 
 void COxaventDoc::CeSettings(INUXCommandEnabler*& enabler) { Enable(enabler, !onlinePrepared); }
 

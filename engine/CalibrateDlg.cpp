@@ -8,6 +8,7 @@
 #include "engine/COxaventDoc.h"
 #include "engine/CalibrationText.h"
 #include "engine/ModuleMessage.h"
+#include "engine/SettingsDialogRunner.h"
 #include "engine/UnitConversionService.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SIValue.h"
@@ -199,8 +200,12 @@ void CalibrateDlg::CmPause() {
   pauseButton->SetText(Text(LoadModuleString(paused ? IDS_CAL_CONTINUE : IDS_CAL_PAUSE)));
 }
 
-// The settings dialog is not part of this library; the button has no action here.
-void CalibrateDlg::CmSettings() {}
+// The settings dialog over this one at its Channels tab; what closing it leaves
+// to do (the recalculation among it) follows it.
+void CalibrateDlg::CmSettings() {
+  constexpr int kChannelsTab = 3;
+  if (document) RunSettingsDialog(*document, GetHandle(), kChannelsTab);
+}
 
 void CalibrateDlg::EvTimer() {
   if (!hostSampling || paused) return;

@@ -141,6 +141,10 @@ class InnerDocument final : public InnerObject,
     *owner = nullptr;
     return parent_ ? parent_->GetMessageOwner(owner) : S_FALSE;
   }
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) override {
+    Log("doc.UpdateAllViews");
+    return parent_ ? parent_->UpdateAllViews(hint) : S_OK;
+  }
 
  protected:
   void* FindInterface(REFIID riid) override {

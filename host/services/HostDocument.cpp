@@ -275,6 +275,11 @@ HRESULT HostDocument::GetMessageOwner(IUnknown** owner) {
   return messageOwner_ ? S_OK : S_FALSE;
 }
 
+HRESULT HostDocument::UpdateAllViews(LPARAM) {
+  calls_.push_back("UpdateAllViews");
+  return S_OK;
+}
+
 HRESULT HostDocument::ShowHelp(IWYKString* help, IWYKString* topic) {
   std::string call = "ShowHelp";
   for (IWYKString* text : {help, topic}) {

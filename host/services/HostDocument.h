@@ -119,6 +119,8 @@ class HostDocument final : public ITarvikDocument,
   // The document itself.
   HRESULT STDMETHODCALLTYPE GetHostServices(IHostServices** services) override;
   HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) override;
+  // Recorded as "UpdateAllViews".
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) override;
 
   // IHostServices: recorded as "ShowHelp BOOK TOPIC".
   HRESULT STDMETHODCALLTYPE ShowHelp(IWYKString* help, IWYKString* topic) override;

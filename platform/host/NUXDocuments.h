@@ -27,6 +27,9 @@ struct IDocument : IUnknown {
   // The object that takes the messages the document's windows send the host
   // (it answers IMessageHandler); adds a reference, null when there is none.
   virtual HRESULT STDMETHODCALLTYPE GetMessageOwner(IUnknown** owner) = 0;
+  // Asks every view of the document to redraw; the hint says what changed
+  // (0xFFFF: anything).
+  virtual HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM hint) = 0;
 
  protected:
   ~IDocument() = default;

@@ -279,4 +279,20 @@ void TEdit::EvChildInvalid(HWND) {
   SetFocus(GetHandle());
 }
 
+std::wstring TComboBox::GetString(int index) const {
+  LRESULT length = SendMessage(CB_GETLBTEXTLEN, WPARAM(index));
+  if (length == CB_ERR || length < 0) return {};
+  std::wstring text(std::size_t(length) + 1, L'\0');
+  SendMessage(CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::size_t(length));
+  return text;
+}
+
+int TTabControl::Add(const std::wstring& text) {
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<wchar_t*>(text.c_str());
+  return int(SendMessage(TCM_INSERTITEMW, WPARAM(GetCount()), reinterpret_cast<LPARAM>(&item)));
+}
+
 }  // namespace OWL

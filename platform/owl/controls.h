@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/owl/dialog.h"
+#include "platform/win32/commctrl.h"
 #include "platform/win32/controls.h"
 
 namespace OWL {
@@ -102,6 +103,10 @@ class TComboBox : public TControl {
   int GetSelIndex() const { return int(SendMessage(CB_GETCURSEL)); }
   void SetSelIndex(int index) { SendMessage(CB_SETCURSEL, WPARAM(index)); }
   int GetCount() const { return int(SendMessage(CB_GETCOUNT)); }
+  void ClearList() { SendMessage(CB_RESETCONTENT); }
+  LPARAM GetItemData(int index) const { return LPARAM(SendMessage(CB_GETITEMDATA, WPARAM(index))); }
+  int SetItemData(int index, LPARAM data) { return int(SendMessage(CB_SETITEMDATA, WPARAM(index), data)); }
+  std::wstring GetString(int index) const;
 
  private:
   UINT textLimit_ = 0;
@@ -129,6 +134,13 @@ class TScrollBar : public TControl {
 class TTabControl : public TControl {
  public:
   using TControl::TControl;
+  // Appends a tab; its index.
+  int Add(const std::wstring& text);
+  int GetCount() const { return int(SendMessage(TCM_GETITEMCOUNT)); }
+  int GetSel() const { return int(SendMessage(TCM_GETCURSEL)); }
+  void SetSel(int index) { SendMessage(TCM_SETCURSEL, WPARAM(index)); }
+  // larger false: the display area of a window rectangle; true: the reverse.
+  void AdjustRect(bool larger, RECT& rect) { SendMessage(TCM_ADJUSTRECT, larger, reinterpret_cast<LPARAM>(&rect)); }
 };
 
 // An edit with a text limit and an optional validator (owned), which filters

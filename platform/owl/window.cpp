@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/owl/dialog.h"
+
 namespace OWL {
 namespace {
 
@@ -67,7 +69,7 @@ bool TWindow::Create() {
   if (handle_) return true;
   const std::wstring className = GetClassName();
   if (!EnsureClass(className.c_str(), &StaticProc)) return false;
-  HWND parentHandle = parent_ ? parent_->GetHandle() : nullptr;
+  HWND parentHandle = HandleOf(parent_);  // dialogs and controls keep their own handle
   if (parent_ && !parentHandle) return false;
   DWORD style = Attr.Style;
   if (!parentHandle) style &= ~DWORD(WS_CHILD);

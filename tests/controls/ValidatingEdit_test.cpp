@@ -23,7 +23,7 @@ using namespace win32::testhooks;
 constexpr int kDialog = 700, kDouble = 701, kInt = 702, kText = 703;
 
 // Records what the edit asks of its provider.
-class FakeProvider : public WYKControls::ErrorProvider {
+class FakeProvider : public WYKControls::ErrorMark {
  public:
   std::wstring title, text;
   bool shown = false;

@@ -97,6 +97,7 @@ class CountingDocument final : public IDocument, public IHostServices, public IH
   HRESULT STDMETHODCALLTYPE QueryCloseView(IDocView*, VARIANT_BOOL*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE ViewClosed(IDocView*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE ViewActivated(IDocView*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE UpdateAllViews(LPARAM) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetWindowHandle(HWND* window) override {
     *window = nullptr;
     return S_OK;
