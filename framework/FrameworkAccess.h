@@ -67,16 +67,36 @@ class AccessorLock {
  private:
   AccessorSection& m_section;
 };
-}  // namespace detail
 
-}  // namespace WYKCOM
-
-// The process-wide cached class object of `Clsid` as `Itf`. The pointer holds no
-// reference: the object's owner keeps it alive for the life of the process.
-template <class Itf, CLSID Clsid>
-class COMClassObjectAccessor {
+// A process-wide pointer of one accessor (Key), cached without a reference:
+// the object's owner keeps it alive for the life of the process. The first
+// fetch is serialised; later calls only read the cache. The cache is emptied
+// at unload and stays empty once its section is gone.
+template <class Key, class Itf>
+class CachedInterface {
  public:
-  static Itf* Get();
+  // The cached pointer, else what fetch() answers: an object with one
+  // reference, which the cache keeps without it (null: nothing, asked again
+  // next time).
+  template <class Fetch>
+  static Itf* Get(Fetch&& fetch) {
+    if (IsShutDown()) return nullptr;
+    static AccessorSection section(Gone());
+    std::atomic<Itf*>& cache = Cache();
+    if (Itf* p = cache.load(std::memory_order_acquire)) return p;
+    if (Gone().load()) return nullptr;
+
+    AccessorLock lock(section);
+    if (!cache.load(std::memory_order_relaxed)) {
+      if (Itf* p = fetch()) {
+        p->Release();  // kept without a reference
+        static const bool registered = (RegisterCacheClearer(&Clear), true);
+        (void)registered;
+        cache.store(p, std::memory_order_release);
+      }
+    }
+    return cache.load(std::memory_order_acquire);
+  }
 
  private:
   static std::atomic<Itf*>& Cache() {
@@ -89,37 +109,33 @@ class COMClassObjectAccessor {
     return gone;
   }
   static void Clear() { Cache().store(nullptr, std::memory_order_release); }
+};
+}  // namespace detail
+
+}  // namespace WYKCOM
+
+// The process-wide cached class object of `Clsid` as `Itf`. The pointer holds no
+// reference: the object's owner keeps it alive for the life of the process.
+// Without the class object the framework library is loaded once and asked again.
+template <class Itf, CLSID Clsid>
+class COMClassObjectAccessor {
+ public:
+  static Itf* Get() {
+    return WYKCOM::detail::CachedInterface<COMClassObjectAccessor, Itf>::Get([]() -> Itf* {
+      void* out = nullptr;
+      HRESULT hr = Fetch(&out);
+      if (FAILED(hr)) {
+        if (!WYKCOM::detail::TryEnsureFrameworkLoaded()) return nullptr;
+        out = nullptr;
+        hr = Fetch(&out);
+      }
+      return SUCCEEDED(hr) ? static_cast<Itf*>(out) : nullptr;
+    });
+  }
+
+ private:
   static HRESULT Fetch(void** out) { return CoGetClassObject(Clsid, CLSCTX_ALL, nullptr, uuidof<Itf>(), out); }
 };
-
-template <class Itf, CLSID Clsid>
-Itf* COMClassObjectAccessor<Itf, Clsid>::Get() {
-  if (WYKCOM::detail::IsShutDown()) return nullptr;
-  // The first fetch is serialised; later calls only read the cache.
-  static WYKCOM::detail::AccessorSection section(Gone());
-  std::atomic<Itf*>& cache = Cache();
-  if (Itf* p = cache.load(std::memory_order_acquire)) return p;
-  if (Gone().load()) return nullptr;
-
-  WYKCOM::detail::AccessorLock lock(section);
-  if (!cache.load(std::memory_order_relaxed)) {
-    void* out = nullptr;
-    HRESULT hr = Fetch(&out);
-    if (FAILED(hr)) {
-      if (!WYKCOM::detail::TryEnsureFrameworkLoaded()) return nullptr;
-      out = nullptr;
-      hr = Fetch(&out);
-    }
-    if (SUCCEEDED(hr) && out) {
-      Itf* p = static_cast<Itf*>(out);
-      p->Release();  // kept without a reference
-      static const bool registered = (WYKCOM::detail::RegisterCacheClearer(&Clear), true);
-      (void)registered;
-      cache.store(p, std::memory_order_release);
-    }
-  }
-  return cache.load(std::memory_order_acquire);
-}
 
 namespace WYKCOM {
 // The framework's class-object registry: its services and class-object registration.

@@ -9,35 +9,6 @@ namespace GUILib {
 
 PixMap::PixMap(IRecordData* record) : record_(record) {}
 
-HRESULT PixMap::SetOption(int option) {
-  settings_.option = option;
-  dirty_ = true;
-  return S_OK;
-}
-
-HRESULT PixMap::Reserved1() {
-  dirty_ = true;
-  return E_NOTIMPL;
-}
-
-HRESULT PixMap::SetGap(int kind, int pixels) {
-  dirty_ = true;
-  return settings_.SetGap(kind, pixels);
-}
-
-HRESULT PixMap::SetRatio(const LONGLONG* ratio) {
-  HRESULT hr = settings_.SetRatio(ratio);
-  if (SUCCEEDED(hr)) dirty_ = true;
-  return hr;
-}
-
-HRESULT PixMap::GetRatio(LONGLONG* ratio) { return settings_.GetRatio(ratio); }
-
-HRESULT PixMap::Reserved2() {
-  dirty_ = true;
-  return E_NOTIMPL;
-}
-
 HRESULT PixMap::SetRecordData(DWORD, IUnknown* data) {
   ReleaseInterfacePtr<IRecordData> record;
   if (data) data->QueryInterface(uuidof<IRecordData>(), reinterpret_cast<void**>(record.Out()));
@@ -80,29 +51,6 @@ void PixMap::RebuildNow() {
   dirty_ = false;
 }
 
-LONGLONG PixMap::BlockEnd(int block) const {
-  if (block + 1 < Count()) return blockStarts_[unsigned(block + 1)];
-  return blockStarts_[unsigned(block)] + Gap(block) + BlockLength(block);
-}
-
-int PixMap::BlockAt(LONGLONG p) const {
-  int lo = 0, hi = Count() - 1;  // answer in [lo, hi]
-  if (hi < 0 || p < 0) return 0;
-  while (lo < hi) {
-    const int mid = lo + (hi - lo + 1) / 2;
-    if (blockStarts_[unsigned(mid)] <= p)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return lo;
-}
-
-HRESULT PixMap::Rebuild() {
-  RebuildNow();
-  return S_OK;
-}
-
 HRESULT PixMap::BeginGrowingBlock() {
   RebuildIfDirty();
   if (!record_) return E_FAIL;
@@ -115,66 +63,16 @@ HRESULT PixMap::BeginGrowingBlock() {
   return S_OK;
 }
 
-HRESULT PixMap::EndGrowingBlock() {
-  growing_ = false;
-  return S_OK;
-}
-
 HRESULT PixMap::GetGrowingEnd(DWORD, LONGLONG* end) {
   if (!end) return E_POINTER;
   RebuildIfDirty();
-  if (growing_ && growingBlock_ < Count()) {
-    *end = blockStarts_[unsigned(growingBlock_)] + Gap(growingBlock_);
-    return S_OK;
-  }
-  *end = LastEnd() + Gap(Count());
-  return S_FALSE;
+  return GrowingEnd(end);
 }
 
 HRESULT PixMap::GetRecordData(IUnknown** data) {
   if (!data) return S_OK;
   *data = record_.Get();
   if (*data) (*data)->AddRef();
-  return S_OK;
-}
-
-HRESULT PixMap::GetTotalExtent(LONGLONG* extent) {
-  if (!extent) return E_POINTER;
-  RebuildIfDirty();
-  *extent = LastEnd();
-  return S_OK;
-}
-
-HRESULT PixMap::GetBlockCount(int* count) {
-  if (!count) return E_POINTER;
-  RebuildIfDirty();
-  *count = Count();
-  return S_OK;
-}
-
-HRESULT PixMap::FindBlock(LONGLONG position, PixBlockOffset* at, LONGLONG* blockEnd) {
-  if (!at || !blockEnd) return E_POINTER;
-  RebuildIfDirty();
-  if (Count() == 0) {
-    *at = PixBlockOffset{position, 0};
-    *blockEnd = 0;
-    return S_FALSE;
-  }
-  const int b = BlockAt(position);
-  *at = PixBlockOffset{position - Gap(b) - blockStarts_[unsigned(b)], b};
-  *blockEnd = BlockEnd(b);
-  return position < 0 || position >= *blockEnd ? S_FALSE : S_OK;
-}
-
-HRESULT PixMap::GetBlockExtent(int block, LONGLONG* start, LONGLONG* end) {
-  if (!start || !end) return E_POINTER;
-  RebuildIfDirty();
-  if (block < 0 || block >= Count()) {
-    *start = *end = LLONG_MIN;
-    return S_FALSE;
-  }
-  *start = -LONGLONG(Gap(block));
-  *end = BlockEnd(block);
   return S_OK;
 }
 

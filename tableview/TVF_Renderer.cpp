@@ -39,8 +39,9 @@ void TVF_Renderer::Attach(ITableViewMgrInternal* manager, ITableDataManager* dat
   data_ = data;
   rows_ = rows;
   dataFlags_ = dataFlags;
-  IRecordDataPixMap* map = new TVF_PixMap(rows, firstRow_, firstColumn_, dataFlags);
-  pixMap_.Attach(map);  // takes the creation reference; the old map is released
+  // A new map starts with no reference: the holder takes the first one and
+  // releases the previous map.
+  pixMap_ = static_cast<IRecordDataPixMap*>(new TVF_PixMap(rows, firstRow_, firstColumn_, dataFlags));
 }
 
 void TVF_Renderer::Detach() {

@@ -13,11 +13,15 @@ namespace {
 const char kUsage[] =
     "usage: oxhost analyse RECORDING [options]\n"
     "       oxhost sample RECORDING [options]\n"
+    "       oxhost calibrate RECORDING [settings options] [--save DOCUMENT] [--write RECORDING2]\n"
     "       oxhost --help\n"
     "\n"
     "  analyse   computes the module's result table over a selection of the recording\n"
     "  sample    plays the recording to the module as live sampling, chunk by chunk\n"
-    "Both print the result table and can write it as CSV and save the host document.\n"
+    "  calibrate runs the module's two-gas calibration while the recording plays as the\n"
+    "            host's recording, and prints its points, lines and comments\n"
+    "analyse and sample print the result table and can write it as CSV; all three can\n"
+    "save the host document.\n"
     "RECORDING is a recording file (see host/README.md).\n"
     "\n"
     "Files:\n"
@@ -25,6 +29,7 @@ const char kUsage[] =
     "  --open DOCUMENT          opens a host document saved earlier, with its stored settings\n"
     "  --save DOCUMENT          saves the host document after a successful run\n"
     "  --csv FILE               writes the result table as CSV after a successful run\n"
+    "  --write RECORDING2       calibrate: writes the recording with its comments and conversions\n"
     "\n"
     "Selection (analyse; default: the whole last block):\n"
     "  --block N                the block, counted from 1\n"
@@ -57,6 +62,17 @@ const char kUsage[] =
     "  --o2-channel N           the %O2 channel\n"
     "  --co2-channel N          the %CO2 channel\n"
     "  --temperature-channel N  the gas temperature channel, or none\n"
+    "  --dialog                 applies these through the module's settings dialog, as a user would:\n"
+    "                           each value typed into its page's field, OK pressed\n"
+    "  --dialog-png DIR         the same, writing each page as DIR/TAB.png as it looks after typing\n"
+    "\n"
+    "Calibration settings (kept in the host document too):\n"
+    "  --first-gas-flush-time S, --first-gas-sample-time S, --gas-switch-wait-time S,\n"
+    "  --second-gas-flush-time S, --second-gas-sample-time S\n"
+    "                           the phases, in whole seconds\n"
+    "  --first-gas-o2-percent P, --first-gas-co2-percent P,\n"
+    "  --second-gas-o2-percent P, --second-gas-co2-percent P\n"
+    "                           the two gases, in percent\n"
     "\n"
     "Windows of the module (after the run; for sample, before sampling starts):\n"
     "  --show all|NAME[,NAME]   opens the windows: Log, Vol_VO2, Vol_VCO2, VCO2_VO2, RER_Time,\n"
@@ -97,6 +113,12 @@ int ParseCount(const std::string& option, const std::string& text, long long lea
   return int(v);
 }
 
+double ParsePercent(const std::string& option, const std::string& text) {
+  const double v = ParseNumber(option, text);
+  if (v < 0 || v > 100) throw UsageError(option + " needs a percentage from 0 to 100, not " + Quoted(text));
+  return v;
+}
+
 double ParseFraction(const std::string& option, const std::string& text) {
   const double v = ParseNumber(option, text);
   if (v < 0 || v > 1) throw UsageError(option + " needs a fraction from 0 to 1, not " + Quoted(text));
@@ -129,9 +151,17 @@ const std::map<std::string, OptionRule>& OptionRules() {
       {"--open", {true, [](O& o, S, S v) { o.openDocument = v; }}},
       {"--save", {true, [](O& o, S, S v) { o.saveDocument = v; }}},
       {"--csv", {true, [](O& o, S, S v) { o.csv = v; }}},
+      {"--write", {true, [](O& o, S, S v) { o.writeRecording = v; }}},
       {"--show", {true, [](O& o, S n, S v) { ParseShow(o.windows, n, v); }}},
       {"--window-size", {true, [](O& o, S n, S v) { ParseWindowSize(o.windows, n, v); }}},
       {"--png", {true, [](O& o, S n, S v) { o.windows.png = Folder(n, v); }}},
+      {"--dialog", {false, [](O& o, S, S) { o.dialog = true; }}},
+      {"--dialog-png",
+       {true,
+        [](O& o, S n, S v) {
+          o.dialog = true;
+          o.dialogPictures = Folder(n, v);
+        }}},
       {"--copy", {true, [](O& o, S n, S v) { o.windows.copy = Folder(n, v); }}},
       {"--print", {true, [](O& o, S n, S v) { o.windows.print = Folder(n, v); }}},
       {"--block", {true, [](O& o, S n, S v) { o.selection.block = ParseCount(n, v, 1) - 1; }}},
@@ -180,6 +210,17 @@ const std::map<std::string, OptionRule>& OptionRules() {
       {"--temperature-channel",
        {true,
         [](O& o, S n, S v) { o.settings.temperatureChannel = v == "none" ? -1 : ParseCount(n, v, 1) - 1; }}},
+      {"--first-gas-flush-time", {true, [](O& o, S n, S v) { o.settings.firstGasFlushTime = ParseCount(n, v, 0); }}},
+      {"--first-gas-sample-time", {true, [](O& o, S n, S v) { o.settings.firstGasSampleTime = ParseCount(n, v, 0); }}},
+      {"--gas-switch-wait-time", {true, [](O& o, S n, S v) { o.settings.gasSwitchWaitTime = ParseCount(n, v, 0); }}},
+      {"--second-gas-flush-time", {true, [](O& o, S n, S v) { o.settings.secondGasFlushTime = ParseCount(n, v, 0); }}},
+      {"--second-gas-sample-time",
+       {true, [](O& o, S n, S v) { o.settings.secondGasSampleTime = ParseCount(n, v, 0); }}},
+      {"--first-gas-o2-percent", {true, [](O& o, S n, S v) { o.settings.firstGasO2Percent = ParsePercent(n, v); }}},
+      {"--first-gas-co2-percent", {true, [](O& o, S n, S v) { o.settings.firstGasCO2Percent = ParsePercent(n, v); }}},
+      {"--second-gas-o2-percent", {true, [](O& o, S n, S v) { o.settings.secondGasO2Percent = ParsePercent(n, v); }}},
+      {"--second-gas-co2-percent",
+       {true, [](O& o, S n, S v) { o.settings.secondGasCO2Percent = ParsePercent(n, v); }}},
   };
   return rules;
 }
@@ -190,7 +231,9 @@ bool SettingsOptions::Any() const {
   return enabled || averagingTime || volumeType || pressure || temperatureUnit || airTemperature ||
          breathTemperature || humidity || expiredHumidity || inspiredO2Fraction || inspiredCO2Fraction ||
          inspiredN2Fraction || weight || relativeToWeight || channelSetup || flowChannel || o2Channel ||
-         co2Channel || temperatureChannel;
+         co2Channel || temperatureChannel || firstGasFlushTime || firstGasSampleTime || gasSwitchWaitTime ||
+         secondGasFlushTime || secondGasSampleTime || firstGasO2Percent || firstGasCO2Percent ||
+         secondGasO2Percent || secondGasCO2Percent;
 }
 
 const char* UsageText() { return kUsage; }
@@ -198,7 +241,7 @@ const char* UsageText() { return kUsage; }
 Options ParseCommandLine(const std::vector<std::string>& args) {
   Options o;
   std::vector<std::string> positional;
-  bool seconds = false, samples = false, selection = false, chunk = false;
+  bool seconds = false, samples = false, selection = false, chunk = false, csv = false, write = false;
   bool help = false, optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -236,22 +279,26 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     selection |= name == "--block" || name == "--from" || name == "--to" || name == "--from-sample" ||
                  name == "--to-sample";
     chunk |= name == "--chunk";
+    csv |= name == "--csv";
+    write |= name == "--write";
   }
   if (help) {
     o.command = Command::Help;
     return o;
   }
-  if (positional.empty()) throw UsageError("no command; give analyse or sample");
+  if (positional.empty()) throw UsageError("no command; give analyse, sample or calibrate");
   const std::string& command = positional[0];
   if (command == "analyse" || command == "analyze") {
     o.command = Command::Analyse;
   } else if (command == "sample") {
     o.command = Command::Sample;
+  } else if (command == "calibrate") {
+    o.command = Command::Calibrate;
   } else if (command == "help") {
     o.command = Command::Help;
     return o;
   } else {
-    throw UsageError("unknown command " + Quoted(command) + "; give analyse or sample");
+    throw UsageError("unknown command " + Quoted(command) + "; give analyse, sample or calibrate");
   }
   if (positional.size() < 2) throw UsageError(command + " needs a recording file");
   if (positional.size() > 2) throw UsageError("unexpected argument " + Quoted(positional[2]));
@@ -265,6 +312,14 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   if (o.command == Command::Sample && selection)
     throw UsageError("the selection options apply to analyse; sample plays the whole recording");
   if (o.command == Command::Analyse && chunk) throw UsageError("--chunk applies to sample");
+  if (o.command == Command::Calibrate) {
+    if (selection) throw UsageError("the selection options apply to analyse; calibrate plays the whole recording");
+    if (chunk) throw UsageError("--chunk applies to sample");
+    if (csv) throw UsageError("--csv applies to analyse and sample; calibrate makes no result table");
+    if (o.windows.Any()) throw UsageError("the window options apply to analyse and sample");
+  } else if (write) {
+    throw UsageError("--write applies to calibrate");
+  }
   return o;
 }
 

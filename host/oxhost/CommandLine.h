@@ -13,7 +13,7 @@
 
 namespace oxhost {
 
-enum class Command { Help, Analyse, Sample };
+enum class Command { Help, Analyse, Sample, Calibrate };
 
 // Calculation settings given for the run; unset members keep what the host
 // document (or the module's defaults) holds.
@@ -39,6 +39,10 @@ struct SettingsOptions {
   std::optional<int> o2Channel;
   std::optional<int> co2Channel;
   std::optional<int> temperatureChannel;
+  // The two-gas calibration: whole seconds and gas concentrations in percent.
+  std::optional<int> firstGasFlushTime, firstGasSampleTime, gasSwitchWaitTime, secondGasFlushTime,
+      secondGasSampleTime;
+  std::optional<double> firstGasO2Percent, firstGasCO2Percent, secondGasO2Percent, secondGasCO2Percent;
 
   bool Any() const;
 };
@@ -58,10 +62,15 @@ struct Options {
   std::string openDocument;
   std::string saveDocument;
   std::string csv;
+  std::string writeRecording;  // calibrate: the recording with its comments and conversions
   SelectionOptions selection;
   int chunk = 100;  // samples per chunk while sampling
   SettingsOptions settings;
   WindowOptions windows;
+  // The settings options go through the module's settings dialog; with a
+  // folder, each page is written there as a picture.
+  bool dialog = false;
+  std::string dialogPictures;
 };
 
 // A command line that cannot be run; what() says why, naming the option.

@@ -10,6 +10,7 @@
 #include "host/oxhost/ResultTable.h"
 #include "host/oxhost/Selection.h"
 #include "host/oxhost/Session.h"
+#include "host/oxhost/SettingsDialogDriver.h"
 #include "host/oxhost/ViewHost.h"
 #include "host/oxhost/WindowOutputs.h"
 #include "host/services/RecordingFile.h"
@@ -34,7 +35,7 @@ void CheckOutputs(const Options& o) {
     const char* option;
     const std::string& path;
   };
-  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}};
+  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}, {"--write", o.writeRecording}};
   const Named inputs[] = {{"the recording", o.recording}, {"--open", o.openDocument}};
   for (const Named& out : outputs) {
     if (out.path.empty()) continue;
@@ -46,6 +47,8 @@ void CheckOutputs(const Options& o) {
   }
   if (!o.csv.empty() && !o.saveDocument.empty() && SameFile(o.csv, o.saveDocument))
     throw UsageError("--csv and --save name the same file");
+  if (!o.writeRecording.empty() && !o.saveDocument.empty() && SameFile(o.writeRecording, o.saveDocument))
+    throw UsageError("--write and --save name the same file");
   for (const Named& folder : {Named{"--png", o.windows.png}, Named{"--copy", o.windows.copy},
                               Named{"--print", o.windows.print}}) {
     std::error_code ec;
@@ -118,8 +121,22 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
 
   Session session(module, file);
   if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
-  if (o.settings.Any()) session.ApplySettings(o.settings);
+  if (o.settings.Any() && !o.dialog) session.ApplySettings(o.settings);
   session.CreateModuleDocument();
+  OutputFiles files;
+  if (o.dialog) ApplySettingsThroughDialog(session, o.settings, o.dialogPictures, files);
+  if (o.command == Command::Calibrate) {
+    const CalibrationReport report = session.Calibrate();
+    PrintCalibrationReport(out, report, file.channels);
+    if (!report.succeeded) throw RunError("the calibration failed: " + Utf8(report.state));
+    if (!o.saveDocument.empty()) files.Add(o.saveDocument, session.SaveHostDocument());
+    if (!o.writeRecording.empty())
+      files.Add(o.writeRecording,
+                host::FormatRecordingFile(CaptureRecording(session.HostDocument().GetRecordingObject(), file.channels)));
+    if (!o.dialogPictures.empty()) fs::create_directories(o.dialogPictures);
+    files.Commit();
+    return 0;
+  }
   // The windows go before the session: they hold the module's document.
   ViewHost views(session.ClassObjects(), session.ModuleDocument(), session.HostDocument(), o.windows.width,
                  o.windows.height);
@@ -137,13 +154,13 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   if (table.Rows() == 0 && boxes.Shown()) throw RunError("the module made no rows (its message is above)");
   PrintResultTable(out, table);
 
-  OutputFiles files;
   if (!o.csv.empty()) files.Add(o.csv, FormatCsv(table));
   if (!o.saveDocument.empty()) {
     files.Add(o.saveDocument, session.SaveHostDocument());
   }
   AddWindowOutputs(views, session.HostDocument(), o.windows, files);
   MakeWindowFolders(o.windows);
+  if (!o.dialogPictures.empty()) fs::create_directories(o.dialogPictures);
   files.Commit();
   return 0;
 }

@@ -53,6 +53,8 @@ Session::Session(ModuleLibrary& module, host::RecordingFile& file) : module_(mod
   if (!document_ || !subject_) throw SessionError("out of memory");
   host::Recording& recording = document_->GetRecordingObject();
   for (const host::RecordingFileChannel& c : file_.channels) recording.AddChannel(c.title, c.units);
+  for (const host::RecordingFileConversion& c : file_.conversions)
+    recording.SetConversion(c.channel, host::Recording::Conversion{c.slope, c.offset, c.units});
 }
 
 Session::~Session() {

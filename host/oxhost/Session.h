@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/oxhost/Calibrate.h"
 #include "host/oxhost/CommandLine.h"
 #include "host/oxhost/ModuleLibrary.h"
 #include "host/oxhost/ResultTable.h"
@@ -72,6 +73,14 @@ class Session {
   IUnknown* ModuleDocument() const { return moduleDocument_.Get(); }
   // The id of host document event n (0 when the family has no class number).
   DWORD HostDocumentEvent(WORD n) { return ClassId(GUID_TarvikDocEvents, n); }
+  // The framework id n of a family (0 when the family has no class number).
+  DWORD FamilyId(const GUID& family, WORD n) { return ClassId(family, n); }
+  // Runs the module's Run Calibration command as a user would, the last block
+  // playing as the host's recording (the blocks before it as recorded
+  // already): presses Start, lets the clock run as the recording plays, and
+  // presses Stop when the recording ends first. Throws SessionError when the
+  // command is disabled or the dialog closes before it starts.
+  CalibrationReport Calibrate();  // Calibrate.cpp
   // The host document's file content, after event 0x80050005 let the module
   // store its objects.
   std::string SaveHostDocument();

@@ -216,6 +216,15 @@ void ApplySettingsOptions(const SettingsOptions& o, StoredSettings& s) {
   set(s.o2Channel, o.o2Channel);
   set(s.co2Channel, o.co2Channel);
   set(s.temperatureChannel, o.temperatureChannel);
+  set(s.firstGasFlushTime, o.firstGasFlushTime);
+  set(s.firstGasSampleTime, o.firstGasSampleTime);
+  set(s.gasSwitchWaitTime, o.gasSwitchWaitTime);
+  set(s.secondGasFlushTime, o.secondGasFlushTime);
+  set(s.secondGasSampleTime, o.secondGasSampleTime);
+  set(s.firstGasO2Percent, o.firstGasO2Percent);
+  set(s.firstGasCO2Percent, o.firstGasCO2Percent);
+  set(s.secondGasO2Percent, o.secondGasO2Percent);
+  set(s.secondGasCO2Percent, o.secondGasCO2Percent);
 }
 
 }  // namespace oxhost

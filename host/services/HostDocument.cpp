@@ -330,13 +330,15 @@ HRESULT HostDocument::GetUnitConversion(DWORD, int channel, IUnitConversion** co
     (*conversion)->AddRef();
     return S_OK;
   }
-  // None set: the identity from the channel's units.
-  IWYKString* units = nullptr;
-  recording_->GetChannelUnits(0, kLastRecordBlock, channel, &units);
-  const std::wstring text = StringText(units);
-  if (units) units->Release();
-  const UnitConversionRecord identity{1.0, 0.0, kUnitConversionLinear, 8, 0};
-  *conversion = UnitConversion::Create(kInputUnitsKey, text, identity, text);
+  // None set here: the one the recording came with, else the identity.
+  const std::wstring input = recording_->ChannelInputUnits(channel);
+  if (const Recording::Conversion* line = recording_->ChannelConversion(channel)) {
+    const UnitConversionRecord record{line->slope, line->offset, kUnitConversionLinear, 8, 0};
+    *conversion = UnitConversion::Create(kInputUnitsKey, input, record, line->outputUnits);
+  } else {
+    const UnitConversionRecord identity{1.0, 0.0, kUnitConversionLinear, 8, 0};
+    *conversion = UnitConversion::Create(kInputUnitsKey, input, identity, input);
+  }
   return *conversion ? S_OK : E_OUTOFMEMORY;
 }
 

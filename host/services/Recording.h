@@ -12,11 +12,11 @@
 #include "platform/host/IRecordComments.h"
 #include "platform/host/ITarvikDocument.h"
 
+namespace host {
+
 // The units key of a channel's input units: the key of every conversion this
 // host makes and hands out.
 inline constexpr UnitsKey kInputUnitsKey = win32::GuidFromString("{0B7C5E12-94A3-4D6F-8E21-C3F9A8D40B57}");
-
-namespace host {
 
 class Recording final : public IRecordData, public ITarvikRecording, public IRecordComments {
  public:
@@ -77,6 +77,10 @@ class Recording final : public IRecordData, public ITarvikRecording, public IRec
   HRESULT ClearConversion(int channel);
   // Null when the channel has none.
   const Conversion* ChannelConversion(int channel) const;
+  // The units the channel was set up with (its samples' own).
+  std::wstring ChannelInputUnits(int channel) const {
+    return ValidChannel(channel) ? units_[std::size_t(channel)] : std::wstring();
+  }
   // A sample as a reader that does not ask for the input units gets it.
   double Converted(int channel, double value) const;
 

@@ -19,6 +19,9 @@
 namespace host {
 
 inline constexpr std::string_view kRecordingFileHeader = "oxavent-recording 1";
+// Version 2 adds the channels' unit conversions; the writer writes it only
+// for a recording that has one, and the reader takes both.
+inline constexpr std::string_view kRecordingFileHeader2 = "oxavent-recording 2";
 
 struct RecordingFileChannel {
   std::wstring title;
@@ -40,8 +43,17 @@ struct RecordingFileComment {
   std::wstring text;
 };
 
+// A channel read through a straight line: slope x sample + offset, in units.
+struct RecordingFileConversion {
+  int channel = 0;  // 0-based
+  double slope = 1;
+  double offset = 0;
+  std::wstring units;
+};
+
 struct RecordingFile {
   std::vector<RecordingFileChannel> channels;
+  std::vector<RecordingFileConversion> conversions;  // at most one per channel
   std::vector<RecordingFileBlock> blocks;
   std::vector<RecordingFileComment> comments;  // by block, then position, in file order
 };
@@ -100,7 +112,7 @@ std::string FormatRecordingFile(const RecordingFile& content);
 // std::runtime_error (or std::invalid_argument as above) on failure.
 void WriteRecordingFile(const std::filesystem::path& path, const RecordingFile& content);
 
-// A new host recording with the channels, blocks and samples of content.
+// A new host recording with the channels, conversions, blocks and samples of content.
 ComPtr<Recording> MakeRecording(const RecordingFile& content);
 
 }  // namespace host

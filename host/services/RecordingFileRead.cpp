@@ -74,6 +74,7 @@ class RecordingFileParser::Impl {
   void Channel(const std::vector<Token>& tokens);
   void Block(const std::vector<Token>& tokens);
   void Comment(const std::vector<Token>& tokens);
+  void Conversion(const std::vector<Token>& tokens);
   void Samples(const std::vector<Token>& tokens);
   // Checks that the current block holds what it declared.
   void CloseBlock();
@@ -85,6 +86,7 @@ class RecordingFileParser::Impl {
   std::string pending_;      // the start of a line that a piece cut off
   int line_ = 0;
   bool headerSeen_ = false;
+  int version_ = 1;
   int declared_ = 0;  // samples the current block declares
   std::vector<float> values_;  // one sample line on the fast path
   RecordingFile out_;
@@ -180,8 +182,9 @@ void RecordingFileParser::Impl::Header(const std::vector<Token>& tokens) {
     Fail("not a recording file: the first line must be \"" + expected + "\"");
   if (tokens.size() != 2 || tokens[1].quoted)
     Fail("the first line must be \"" + expected + "\"");
-  if (tokens[1].text != "1")
-    Fail("format version " + Shown(tokens[1].text) + " is not supported; this program reads version 1");
+  if (tokens[1].text != "1" && tokens[1].text != "2")
+    Fail("format version " + Shown(tokens[1].text) + " is not supported; this program reads versions 1 and 2");
+  version_ = tokens[1].text == "2" ? 2 : 1;
   headerSeen_ = true;
 }
 
@@ -193,10 +196,13 @@ void RecordingFileParser::Impl::Keyword(const std::vector<Token>& tokens) {
     Block(tokens);
   } else if (word == "comment") {
     Comment(tokens);
+  } else if (word == "conversion") {
+    Conversion(tokens);
   } else if (word == "oxavent-recording") {
     Fail("a second header line");
   } else {
-    Fail("unknown line " + Shown(word) + " (expected channel, block, comment or samples)");
+    Fail("unknown line " + Shown(word) + " (expected channel, " + (version_ >= 2 ? "conversion, " : "") +
+         "block, comment or samples)");
   }
 }
 
@@ -207,6 +213,25 @@ void RecordingFileParser::Impl::Channel(const std::vector<Token>& tokens) {
   RecordingFileChannel c{Wide(tokens[1].text), Wide(tokens[2].text)};
   if (c.title.empty()) Fail("channel title is empty");
   out_.channels.push_back(std::move(c));
+}
+
+void RecordingFileParser::Impl::Conversion(const std::vector<Token>& tokens) {
+  if (version_ < 2) Fail("a conversion line needs format version 2 (\"" + std::string(kRecordingFileHeader2) + "\")");
+  if (!out_.blocks.empty()) Fail("conversion after the first block; conversions come before the blocks");
+  if (tokens.size() != 5 || tokens[1].quoted || tokens[2].quoted || tokens[3].quoted || !tokens[4].quoted)
+    Fail("a conversion line is: conversion CHANNEL SLOPE OFFSET \"UNITS\"");
+  const int channel = Count(tokens[1], "conversion channel");
+  if (channel < 1 || channel > int(out_.channels.size()))
+    Fail("conversion channel " + tokens[1].text + " is not a channel (1 to " + std::to_string(out_.channels.size()) +
+         ")");
+  for (const RecordingFileConversion& c : out_.conversions)
+    if (c.channel == channel - 1) Fail("a second conversion for channel " + tokens[1].text);
+  RecordingFileConversion c;
+  c.channel = channel - 1;
+  c.slope = Double(tokens[2], "conversion slope");
+  c.offset = Double(tokens[3], "conversion offset");
+  c.units = Wide(tokens[4].text);
+  out_.conversions.push_back(std::move(c));
 }
 
 void RecordingFileParser::Impl::Block(const std::vector<Token>& tokens) {
@@ -330,7 +355,7 @@ const char* RecordingFileParser::Impl::SampleLines(const char* p, const char* st
     }
     while (IsSpace(*q)) ++q;
     if (*q == '\r') ++q;
-    if (*q != '\n') return p;
+    if (*q != '\n' || q - p > INT_MAX) return p;
     for (std::size_t c = 0; c < n; ++c) columns[c].push_back(values[c]);
     ++held;
     ++line_;

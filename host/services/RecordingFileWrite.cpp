@@ -77,6 +77,16 @@ void Check(const RecordingFile& content) {
         if (!std::isfinite(v)) throw std::invalid_argument("a sample is not a finite number");
     }
   }
+  for (std::size_t i = 0; i < content.conversions.size(); ++i) {
+    const RecordingFileConversion& c = content.conversions[i];
+    if (c.channel < 0 || c.channel >= int(content.channels.size()))
+      throw std::invalid_argument("a conversion names no channel of the recording");
+    if (!std::isfinite(c.slope) || !std::isfinite(c.offset))
+      throw std::invalid_argument("a conversion's slope or offset is not a finite number");
+    for (std::size_t j = 0; j < i; ++j)
+      if (content.conversions[j].channel == c.channel)
+        throw std::invalid_argument("a channel has two conversions");
+  }
   for (const RecordingFileComment& c : content.comments) {
     if (c.block < 0 || c.block >= int(content.blocks.size()) || c.position < 0 ||
         c.position > content.blocks[std::size_t(c.block)].Length())
@@ -104,11 +114,22 @@ std::string FormatRecordingFile(const RecordingFile& content) {
   std::stable_sort(comments.begin(), comments.end(), [](const auto& a, const auto& b) {
     return a.block != b.block ? a.block < b.block : a.position < b.position;
   });
-  std::string out(kRecordingFileHeader);
+  std::string out(content.conversions.empty() ? kRecordingFileHeader : kRecordingFileHeader2);
   out += '\n';
   for (const RecordingFileChannel& c : content.channels) {
     out += "channel ";
     AppendQuoted(out, c.title);
+    out += ' ';
+    AppendQuoted(out, c.units);
+    out += '\n';
+  }
+  for (const RecordingFileConversion& c : content.conversions) {
+    out += "conversion ";
+    AppendNumber(out, c.channel + 1);
+    out += ' ';
+    AppendNumber(out, c.slope);
+    out += ' ';
+    AppendNumber(out, c.offset);
     out += ' ';
     AppendQuoted(out, c.units);
     out += '\n';
@@ -160,6 +181,8 @@ void WriteRecordingFile(const std::filesystem::path& path, const RecordingFile& 
 ComPtr<Recording> MakeRecording(const RecordingFile& content) {
   auto recording = ComPtr<Recording>::Adopt(Recording::Create());
   for (const RecordingFileChannel& c : content.channels) recording->AddChannel(c.title, c.units);
+  for (const RecordingFileConversion& c : content.conversions)
+    recording->SetConversion(c.channel, Recording::Conversion{c.slope, c.offset, c.units});
   for (const RecordingFileBlock& b : content.blocks) {
     const int block = recording->AddBlock(b.sampleInterval);
     for (std::size_t c = 0; c < b.samples.size(); ++c)

@@ -125,7 +125,7 @@ class TScrollBar : public TControl {
   int GetPosition() const;
   void SetPosition(int position, bool redraw = true);
   // A request code of WM_HSCROLL or WM_VSCROLL (SB_*) with the thumb position.
-  virtual void EvScroll(UINT code, int thumbPos) {}
+  virtual void EvScroll(UINT /*code*/, int /*thumbPos*/) {}
 
  private:
   bool horizontal_;

@@ -29,6 +29,8 @@ TEST(LowPriorityTimer, FiresEachIntervalUntilDestroyed) {
   win32::testhooks::ResetClock();
   CountingTimer idle(0);
   EXPECT_FALSE(idle.IsRunning());
+  CountingTimer tiny(0.0004);  // rounds to 0 ms: stays stopped
+  EXPECT_FALSE(tiny.IsRunning());
   int firedAfterDeath = 0;
   {
     CountingTimer timer(0.1);

@@ -31,28 +31,28 @@ TEST(SIValue, SetChoosesAnEngineeringExponent) {
   }
 }
 
+// Format: the engineering prefix and the unit after the value; an empty unit
+// writes the plain value.
 TEST(SIValue, FormatWritesPrefixAndUnit) {
-  EXPECT_EQ(Formatted(0.0123, L"L", 2), L"12.30 mL");
-  EXPECT_EQ(Formatted(2500, L"Hz", 1), L"2.5 kHz");
-  EXPECT_EQ(Formatted(-0.0004, L"V", 0), L"-400 \u00B5V");
-  EXPECT_EQ(Formatted(3e-10, L"s", 1), L"300.0 ps");
-  EXPECT_EQ(Formatted(0, L"V", 2), L"0.00 V");
-}
-
-TEST(SIValue, EmptyUnitWritesThePlainValue) {
-  EXPECT_EQ(Formatted(0.0123, L"", 4), L"0.0123");
-  EXPECT_EQ(Formatted(2500, L"", 0), L"2500");
+  struct Case {
+    double x;
+    const wchar_t* unit;
+    int precision;
+    const wchar_t* text;
+  } cases[] = {{0.0123, L"L", 2, L"12.30 mL"}, {2500, L"Hz", 1, L"2.5 kHz"},  {-0.0004, L"V", 0, L"-400 \u00B5V"},
+               {3e-10, L"s", 1, L"300.0 ps"},  {0, L"V", 2, L"0.00 V"},       {0.0123, L"", 4, L"0.0123"},
+               {2500, L"", 0, L"2500"}};
+  for (const Case& c : cases) EXPECT_EQ(Formatted(c.x, c.unit, c.precision), c.text) << c.x << " " << c.unit;
 }
 
 TEST(SIValue, GivenUnitReplacesTheOwn) {
-  SIValue v;
-  v.Set(0.002, L"");
-  std::wstring out;
-  v.Format(out, 1, L"A");
-  EXPECT_EQ(out, L"2.0 mA");
-  v.Set(0.002, L"V");
-  v.Format(out, 1, L"A");
-  EXPECT_EQ(out, L"2.0 mA");
+  for (const wchar_t* own : {L"", L"V"}) {
+    SIValue v;
+    v.Set(0.002, own);
+    std::wstring out;
+    v.Format(out, 1, L"A");
+    EXPECT_EQ(out, L"2.0 mA") << own;
+  }
 }
 
 TEST(SIValue, SetWithItsOwnUnit) {
@@ -62,44 +62,31 @@ TEST(SIValue, SetWithItsOwnUnit) {
   EXPECT_EQ(v.Unit(), L"Pa");
 }
 
-TEST(SIValue, FormatAtClampsTheExponent) {
-  SIValue v;
-  v.Set(2e27, L"m");
-  std::wstring out;
-  v.FormatAt(out, 30, 0, true, L"m", false);
-  EXPECT_EQ(out, L"2000 Ym");
-  v.FormatAt(out, -30, -1, false, L"m", false);
-  EXPECT_EQ(out, L"2e+51 ym");
-}
-
-TEST(SIValue, FormatAtExponentWithoutPrefixLetter) {
-  SIValue v;
-  v.Set(1500, L"g");
-  std::wstring out;
-  v.FormatAt(out, 2, 1, true, L"g", false);
-  EXPECT_EQ(out, L"15.0 g");
-  v.FormatAt(out, 3, 3, false, L"", true);
-  EXPECT_EQ(out, L"1.50");
-}
-
-TEST(SIValue, RoundingToZeroNeverGivesNegativeZero) {
-  SIValue v;
-  v.Set(-0.001, L"");
-  std::wstring out;
-  v.FormatAt(out, 0, 2, true, L"", false);
-  EXPECT_EQ(out, L"0.00");
-  v.FormatAt(out, 0, 3, true, L"", false);
-  EXPECT_EQ(out, L"-0.001");
-}
-
-TEST(SIValue, ShowPointAndDefaultNotation) {
-  SIValue v;
-  v.Set(0.5, L"V");
-  std::wstring out;
-  v.FormatAt(out, -3, 3, false, L"", true);
-  EXPECT_EQ(out, L"500.");
-  v.FormatAt(out, -3, 3, false, L"", false);
-  EXPECT_EQ(out, L"500");
+// FormatAt at a given exponent: clamped to the prefixes there are, a prefix
+// letter only at a multiple of three, no negative zero from rounding, and the
+// point shown on request.
+TEST(SIValue, FormatAtAGivenExponent) {
+  struct Case {
+    double x;
+    const wchar_t* ownUnit;
+    int exponent, precision;
+    bool fixed;
+    const wchar_t* unit;
+    bool showPoint;
+    const wchar_t* text;
+  } cases[] = {
+      {2e27, L"m", 30, 0, true, L"m", false, L"2000 Ym"},   {2e27, L"m", -30, -1, false, L"m", false, L"2e+51 ym"},
+      {1500, L"g", 2, 1, true, L"g", false, L"15.0 g"},     {1500, L"g", 3, 3, false, L"", true, L"1.50"},
+      {-0.001, L"", 0, 2, true, L"", false, L"0.00"},       {-0.001, L"", 0, 3, true, L"", false, L"-0.001"},
+      {0.5, L"V", -3, 3, false, L"", true, L"500."},        {0.5, L"V", -3, 3, false, L"", false, L"500"},
+  };
+  for (const Case& c : cases) {
+    SIValue v;
+    v.Set(c.x, c.ownUnit);
+    std::wstring out;
+    v.FormatAt(out, c.exponent, c.precision, c.fixed, c.unit, c.showPoint);
+    EXPECT_EQ(out, c.text) << c.x << " at " << c.exponent;
+  }
 }
 
 // Values without a logarithm are kept whole at exponent 0.

@@ -23,18 +23,27 @@ double Mean(const std::vector<float>& v, int from, int to) {
 
 }  // namespace
 
-TEST(ExampleRecording, GeneratorReproducesTheShippedFile) {
-  const fs::path shipped = hosttest::SourcePath("host/examples/example.oxr");
-  ASSERT_TRUE(fs::exists(shipped)) << shipped;
-  const oxtest::TempFolder folder;
-  const fs::path made = folder / "example.oxr";
-  const auto r = hosttest::RunProgram("make_example", {made.string()});
-  EXPECT_TRUE(r.exited);
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::string text = oxtest::ReadFile(made);
-  EXPECT_EQ(text, oxtest::ReadFile(shipped)) << "run make_example host/examples/example.oxr and commit the result";
-
+TEST(ExampleRecording, GeneratorReproducesTheShippedFiles) {
+  struct Shipped {
+    const char* file;
+    std::vector<std::string> options;
+  };
+  for (const Shipped& e : {Shipped{"example.oxr", {}}, Shipped{"calibration.oxr", {"--calibration"}}}) {
+    const fs::path shipped = hosttest::SourcePath(std::string("host/examples/") + e.file);
+    ASSERT_TRUE(fs::exists(shipped)) << shipped;
+    const oxtest::TempFolder folder;
+    const fs::path made = folder / e.file;
+    std::vector<std::string> args = e.options;
+    args.push_back(made.string());
+    const auto r = hosttest::RunProgram("make_example", args);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(oxtest::ReadFile(made), oxtest::ReadFile(shipped))
+        << "run make_example " << (e.options.empty() ? "" : "--calibration ") << "host/examples/" << e.file
+        << " and commit the result";
+  }
   EXPECT_EQ(hosttest::RunProgram("make_example", {}).status, 2);
+  EXPECT_EQ(hosttest::RunProgram("make_example", {"--calibrate", "x"}).status, 2);
 }
 
 // Rest, then exercise, with values a person could breathe.

@@ -46,7 +46,7 @@ TEST_F(OxhostFixture, UsageAndWrongCommandLines) {
   };
   const Case cases[] = {
       {{"analyse", example, "--frobnicate"}, "oxhost: unknown option --frobnicate\n"},
-      {{"explode", example}, "oxhost: unknown command \"explode\"; give analyse or sample\n"},
+      {{"explode", example}, "oxhost: unknown command \"explode\"; give analyse, sample or calibrate\n"},
       {{"analyse", example, "--weight", "heavy"}, "oxhost: --weight needs a whole number, not \"heavy\"\n"},
       {{"analyse", example, "--to", "301"}, "oxhost: --to 301 s: block 1 lasts 300 s\n"},
       {{"analyse", example, "--o2-channel", "5"}, "oxhost: --o2-channel 5: the recording has 4 channels\n"},

@@ -74,6 +74,13 @@ void ExpectSameContent(const RecordingFile& f, const RecordingFile& g) {
     ASSERT_EQ(f.blocks[b].samples.size(), g.blocks[b].samples.size());
     for (std::size_t c = 0; c < f.blocks[b].samples.size(); ++c) ExpectSameBits(f.blocks[b].samples[c], g.blocks[b].samples[c]);
   }
+  ASSERT_EQ(f.conversions.size(), g.conversions.size());
+  for (std::size_t i = 0; i < f.conversions.size(); ++i) {
+    EXPECT_EQ(f.conversions[i].channel, g.conversions[i].channel);
+    EXPECT_EQ(f.conversions[i].slope, g.conversions[i].slope);
+    EXPECT_EQ(f.conversions[i].offset, g.conversions[i].offset);
+    EXPECT_EQ(f.conversions[i].units, g.conversions[i].units);
+  }
   ASSERT_EQ(f.comments.size(), g.comments.size());
   for (std::size_t i = 0; i < f.comments.size(); ++i) {
     EXPECT_EQ(f.comments[i].text, g.comments[i].text);
@@ -185,6 +192,49 @@ TEST(RecordingFile, WrittenTextReadsBackExactly) {
   EXPECT_EQ(host::FormatRecordingFile(back), text);
 }
 
+// Channels read through conversions are written as version 2, and read back
+// the same; the recording made from them hands out converted samples, and
+// their own when asked in the input units.
+TEST(RecordingFile, ConversionsMakeVersionTwoAndReadThroughTheLine) {
+  RecordingFile f = ParseRecordingFile(kGood, "good.oxr");
+  EXPECT_EQ(host::FormatRecordingFile(f).rfind("oxavent-recording 1\n", 0), 0u);
+  f.conversions = {{1, 1.0 / 3.0, -0.5, L"%O2"}};
+  const std::string text = host::FormatRecordingFile(f);
+  EXPECT_EQ(text.rfind("oxavent-recording 2\n", 0), 0u);
+  const RecordingFile back = ParseRecordingFile(text, "v2.oxr");
+  ExpectSameContent(back, f);
+  ASSERT_EQ(back.conversions.size(), 1u);
+  EXPECT_EQ(back.conversions[0].channel, 1);
+  EXPECT_EQ(back.conversions[0].slope, 1.0 / 3.0);
+  EXPECT_EQ(back.conversions[0].offset, -0.5);
+  EXPECT_EQ(back.conversions[0].units, L"%O2");
+  EXPECT_EQ(host::FormatRecordingFile(back), text);
+
+  f.conversions.push_back({1, 2, 0, L"x"});
+  EXPECT_THROW(host::FormatRecordingFile(f), std::invalid_argument);
+  f.conversions = {{1, std::nan(""), 0, L"x"}};
+  EXPECT_THROW(host::FormatRecordingFile(f), std::invalid_argument);
+
+  ComPtr<host::Recording> r = host::MakeRecording(back);
+  const float recorded = f.blocks[0].samples[1][0];
+  float value = 0;
+  ASSERT_EQ(r->GetValue(0, {0, 0}, 1, nullptr, &value), S_OK);
+  EXPECT_FLOAT_EQ(value, float(recorded / 3.0 - 0.5));
+  IWYKString* units = nullptr;
+  r->GetChannelUnits(0, 0, 1, &units);
+  EXPECT_EQ(host::StringText(units), L"%O2");
+  units->Release();
+  const RecordIndex from{0, 0}, to{1, 0};
+  ComPtr<IEnumFloatEx> raw, converted;
+  ASSERT_EQ(r->CreateChannelEnumerator(0, &from, &to, 1, &host::kInputUnitsKey, raw.Out()), S_OK);
+  ASSERT_EQ(r->CreateChannelEnumerator(0, &from, &to, 1, nullptr, converted.Out()), S_OK);
+  int got = 0;
+  raw->Next(1, &value, &got);
+  EXPECT_EQ(value, recorded);
+  converted->Next(1, &value, &got);
+  EXPECT_FLOAT_EQ(value, float(recorded / 3.0 - 0.5));
+}
+
 // A file long enough to cross many of the reader's pieces, of finite floats
 // of every kind (random bits, subnormals, -0, the extremes), written and read
 // back: the same bits.
@@ -219,6 +269,7 @@ TEST(RecordingFile, WrittenFileReadsBackToTheBit) {
 
 TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
   const std::string head = "oxavent-recording 1\nchannel \"F\" \"L/s\"\nchannel \"O\" \"%O2\"\n";
+  const std::string head2 = "oxavent-recording 2\nchannel \"F\" \"L/s\"\nchannel \"O\" \"V\"\n";
   struct Case {
     std::string text;
     int line;
@@ -228,7 +279,16 @@ TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
       {"", 0, "empty file"},
       {"# only a remark\n\n", 0, "empty file"},
       {"channel \"F\" \"L/s\"\n", 1, "not a recording file"},
-      {"oxavent-recording 2\n", 1, "format version \"2\" is not supported"},
+      {"oxavent-recording 3\n", 1, "format version \"3\" is not supported"},
+      {"oxavent-recording 2\n", 1, "no channel"},
+      // conversions: version 2 only, before the blocks, one per channel
+      {head + "conversion 2 10 -0.5 \"%O2\"\n", 4, "a conversion line needs format version 2"},
+      {head2 + "block 0.1 0\nconversion 2 10 -0.5 \"%O2\"\n", 5, "conversion after the first block"},
+      {head2 + "conversion 3 10 -0.5 \"%O2\"\n", 4, "conversion channel 3 is not a channel (1 to 2)"},
+      {head2 + "conversion 2 10 -0.5\n", 4, "a conversion line is"},
+      {head2 + "conversion 2 10 x \"%O2\"\n", 4, "conversion offset \"x\" is not a number"},
+      {head2 + "conversion 2 1e999 0 \"%O2\"\n", 4, "is out of range"},
+      {head2 + "conversion 2 10 0 \"%O2\"\nconversion 2 1 0 \"%O2\"\n", 5, "a second conversion for channel 2"},
       {"oxavent-recording\n", 1, "the first line must be"},
       {"oxavent-recording 1\n", 1, "no channel"},
       {head, 3, "no block"},

@@ -177,6 +177,44 @@ TEST_F(SamplingDriverTest, EnumeratorsOpenedToTheEndSeeLaterSamplesAndALimitedRu
   a.reader.Reset();
 }
 
+// Samples handed over are shown a chunk at a time in the very storage they
+// came in; what is not shown yet cannot be read, and a run stopped early
+// drops the rest.
+TEST_F(SamplingDriverTest, HandedOverSamplesAreShownAChunkAtATimeWithoutACopy) {
+  a.data = static_cast<IRecordData*>(rec.Get());
+  sinks->AddSink(&a);
+  host::SamplingDriver driver(rec.Get(), sinks.Get());
+  driver.SetChunkSize(4);
+  std::vector<std::vector<float>> columns{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19}};
+  const float* storage = columns[0].data();
+  driver.SetSamples(std::move(columns));
+  ASSERT_TRUE(driver.Start());
+  EXPECT_EQ(rec->ChannelLength(1, 0), 0);
+  float value = 0;
+  EXPECT_EQ(rec->GetValue(0, RecordPosition{0, 1}, 0, nullptr, &value), E_INVALIDARG);
+  EXPECT_EQ(rec->AppendSamples(1, 0, {1.0f}), E_UNEXPECTED);
+  driver.DeliverChunk();
+  EXPECT_EQ(rec->ChannelLength(1, 1), 4);
+  EXPECT_EQ(rec->Samples(1, 0)->data(), storage);
+  EXPECT_EQ(rec->GetValue(0, RecordPosition{3, 1}, 1, nullptr, &value), S_OK);
+  EXPECT_EQ(value, 13.0f);
+  EXPECT_EQ(rec->GetValue(0, RecordPosition{4, 1}, 1, nullptr, &value), E_INVALIDARG);
+  while (driver.IsSampling()) driver.DeliverChunk();  // stops at the samples' end
+  EXPECT_EQ(a.read, std::vector<float>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 3, log.end() - 2),
+            std::vector<std::string>({"a NewData 4", "a NewData 4", "a NewData 2"}));
+  a.reader.Reset();
+
+  driver.SetSamples({std::vector<float>(10, 1.0f), std::vector<float>(10, 2.0f)});
+  ASSERT_TRUE(driver.Start());
+  driver.DeliverChunk();
+  driver.Stop();
+  EXPECT_EQ(rec->ChannelLength(2, 0), 4);
+  EXPECT_EQ(rec->Samples(2, 1)->size(), 4u);
+  EXPECT_EQ(rec->AppendSamples(2, 0, {3.0f}), S_OK);
+  EXPECT_EQ(rec->ChannelLength(2, 0), 5);
+}
+
 TEST_F(SamplingDriverTest, SinkListHoldsReferencesAndRemovesTheFirstOccurrence) {
   sinks->AddSink(&a);
   sinks->AddSink(&a);

@@ -238,3 +238,27 @@ TEST(GridControl, RowLabelsAndCellData) {
   ASSERT_NE(dynamic_cast<TVF_CellStringData*>(text.get()), nullptr);
   EXPECT_STREQ(text->GetText().CStr(), L"r5c1");
 }
+
+TEST(GridControl, GridFontIsTenPointsTrueTypeOnlyOnAPrinter) {
+  HDC screen = GetDC(nullptr);
+  HDC printer = CreateDCW(L"WINSPOOL", L"Printer", nullptr, nullptr);
+  ASSERT_NE(printer, nullptr);
+  GridFont onScreen, recorded;  // recorded: on the printer
+  CreateGridFont(onScreen, screen, false);
+  CreateGridFont(recorded, printer, true);
+  EXPECT_EQ(onScreen.font->GetLogFont().lfHeight, MulDiv(10, GetDeviceCaps(screen, LOGPIXELSY), 72));
+  EXPECT_EQ(onScreen.font->GetLogFont().lfOutPrecision, OUT_DEFAULT_PRECIS);
+  EXPECT_EQ(onScreen.font->GetLogFont().lfWeight, FW_NORMAL);
+  EXPECT_EQ(recorded.font->GetLogFont().lfOutPrecision, OUT_TT_ONLY_PRECIS);
+  EXPECT_EQ(recorded.font->GetLogFont().lfWeight, FW_BOLD);
+  // The metrics are the DC's own font's, read without selecting the new one.
+  TEXTMETRICW system{};
+  HDC fresh = CreateCompatibleDC(nullptr);
+  SelectObject(fresh, GetStockObject(SYSTEM_FONT));
+  GetTextMetricsW(fresh, &system);
+  EXPECT_EQ(onScreen.metrics.tmHeight, system.tmHeight);
+  EXPECT_EQ(onScreen.metrics.tmAveCharWidth, system.tmAveCharWidth);
+  DeleteDC(fresh);
+  DeleteDC(printer);
+  ReleaseDC(nullptr, screen);
+}

@@ -147,6 +147,16 @@ TEST(GridSelection, KeysMoveTheCellAndStopAtTheEnds) {
   EXPECT_EQ(g.table.selections.size(), reports + 1) << "Esc with nothing selected reports nothing";
 }
 
+TEST(GridSelection, TabMovesDownWhereTheCellAsksForIt) {
+  GridOverTable g(420, 200, [](Table& t) { t.flags[{2, 2}] = 0x800 | 4; });
+  g.grid->Selection().Set(Cells(2, 3, 2, 3));
+  SetFocus(g.Pane().GetHandle());
+  th::PressKey(VK_TAB);
+  EXPECT_EQ(g.grid->Selection().Range(), Cells(3, 4, 2, 3));
+  th::PressKey(VK_TAB);
+  EXPECT_EQ(g.grid->Selection().Range(), Cells(3, 4, 3, 4)) << "an ordinary cell: right";
+}
+
 TEST(GridSelection, AnEmptyTableSwallowsTheMovingKeys) {
   GridOverTable g(420, 120, [](Table& t) { t.storedRows = 1; });
   SetFocus(g.Pane().GetHandle());
