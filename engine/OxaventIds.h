@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "framework/FrameworkIds.h"
+#include "public/OxaventPublic.h"
 #include "resources/resource.h"
 
 namespace Oxavent {
@@ -17,7 +18,7 @@ namespace Oxavent {
 // The document's own ids below the commands.
 inline constexpr DWORD kDocumentClassNumber = 0;     // the document class's id
 inline constexpr DWORD kResultsChangedEvent = 0;     // observer event: the result table was recomputed
-inline constexpr DWORD kSettingsClassNumber = 1;     // persisted-object class id of the settings object
+inline constexpr DWORD kSettingsClassNumber = kOxaventSettingsClassNumber;  // the settings object's persisted class
 inline constexpr DWORD kResultTableClassNumber = 2;  // the result table's class id
 
 // Menu command numbers.

@@ -1,6 +1,7 @@
 #include "engine/OxaventMsgHandler.h"
 
 #include "engine/ModuleMessage.h"
+#include "engine/OxaventIds.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkIds.h"
 #include "platform/win32/messagebox.h"
@@ -10,7 +11,7 @@
 namespace Oxavent {
 
 namespace {
-using LogWindowViewClass = ViewObjIdClass<3>;
+using LogWindowViewClass = ViewObjIdClass<kViewLogWindow>;
 using RecordingTimeRequest = HostIdClass<&kHostRecordingFamily, kRecordingTimeRequest>;
 }  // namespace
 

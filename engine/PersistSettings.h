@@ -6,6 +6,7 @@
 #include "engine/IOxaventSettings.h"
 #include "foundation/ComObjectRoot.h"
 #include "engine/OxaventSettingsRecord.h"
+#include "engine/OxaventIds.h"
 #include "framework/FrameworkIds.h"
 #include "framework/NUXPersistClass.h"
 #include "platform/host/IPersistObject.h"
@@ -78,5 +79,5 @@ struct PersistSettings : public IPersistObject, public IOxaventSettings, public 
 template <>
 struct NUXPersistTraits<Oxavent::PersistSettings> {
   static constexpr const wchar_t* kName = L"struct Oxavent::PersistSettings";
-  static DWORD ClassId() { return DocObjIdClass<1>::Get(); }
+  static DWORD ClassId() { return DocObjIdClass<Oxavent::kSettingsClassNumber>::Get(); }
 };

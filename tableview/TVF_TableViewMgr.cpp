@@ -81,6 +81,11 @@ PackedCell TVF_TableViewMgr::ToDataCell(PackedCell cell) const {
   return MakePackedCell(m_columnMap[column], PackedCellRow(cell));
 }
 
+bool TVF_TableViewMgr::ToClientCell(PackedCell cell, PackedCell* out) const {
+  *out = ToDataCell(cell);
+  return PackedCellColumn(*out) < std::uint32_t(ClientColumnCount());
+}
+
 int TVF_TableViewMgr::TargetGrid(UINT flags) const {
   if (!m_view) return -1;
   int grid = (flags & kTableSecondGrid) ? TVF_TableViewPort::kSecondGrid : TVF_TableViewPort::kMainGrid;
@@ -337,17 +342,23 @@ HRESULT TVF_TableViewMgr::SelectionChanged(DWORD flags, const TableSelectionItem
 
 HRESULT TVF_TableViewMgr::CellClicked(DWORD flags, PackedCell cell, UINT /*gridColumn*/) {
   if (!ForwardsActions()) return S_OK;
-  return m_actions->CellClicked(flags, ToDataCell(cell), PackedCellColumn(cell));
+  PackedCell data = 0;
+  if (!ToClientCell(cell, &data)) return S_OK;
+  return m_actions->CellClicked(flags, data, PackedCellColumn(cell));
 }
 
 HRESULT TVF_TableViewMgr::SetCellText(DWORD flags, PackedCell cell, IWYKString* text) {
   if (!ForwardsActions()) return S_OK;
-  return m_actions->SetCellText(flags, ToDataCell(cell), text);
+  PackedCell data = 0;
+  if (!ToClientCell(cell, &data)) return S_OK;
+  return m_actions->SetCellText(flags, data, text);
 }
 
 HRESULT TVF_TableViewMgr::CellEdit(DWORD flags, UINT code, PackedCell cell, int value) {
   if (!ForwardsActions()) return S_OK;
-  return m_actions->CellEdit(flags, code, ToDataCell(cell), value);
+  PackedCell data = 0;
+  if (!ToClientCell(cell, &data)) return S_OK;
+  return m_actions->CellEdit(flags, code, data, value);
 }
 
 HRESULT TVF_TableViewMgr::FollowLatestChanged(DWORD flags, VARIANT_BOOL on) {
@@ -359,24 +370,26 @@ HRESULT TVF_TableViewMgr::FollowLatestChanged(DWORD flags, VARIANT_BOOL on) {
 
 HRESULT TVF_TableViewMgr::GetCellText(DWORD flags, PackedCell cell, IWYKString** text) {
   if (!text) return E_POINTER;
-  if (!HasDataColumns()) {
+  PackedCell data = 0;
+  if (!HasDataColumns() || (m_data && !ToClientCell(cell, &data))) {
     WYK::String empty;
     *text = empty.Rep();
     (*text)->AddRef();
     return S_OK;
   }
   if (!m_data) return E_FAIL;
-  return m_data->GetCellText(flags, ToDataCell(cell), text);
+  return m_data->GetCellText(flags, data, text);
 }
 
 HRESULT TVF_TableViewMgr::GetCellFlags(DWORD flags, PackedCell cell, int* cellFlags) {
   if (!cellFlags) return E_POINTER;
-  if (!HasDataColumns()) {
+  PackedCell data = 0;
+  if (!HasDataColumns() || (m_data && !ToClientCell(cell, &data))) {
     *cellFlags = 1;
     return S_OK;
   }
   if (!m_data) return E_FAIL;
-  return m_data->GetCellFlags(flags, ToDataCell(cell), cellFlags);
+  return m_data->GetCellFlags(flags, data, cellFlags);
 }
 
 HRESULT TVF_TableViewMgr::GetColumnCount(DWORD flags, int* count) {

@@ -92,6 +92,9 @@ class TVF_TableViewMgr final
   // The display position of a data column; 0 when it is not in the map.
   bool FindDisplayPosition(std::uint32_t dataColumn, std::uint32_t* position) const;
   PackedCell ToDataCell(PackedCell cell) const;
+  // The client's cell of a display cell: false when the layout names a column
+  // the client doesn't have (a loaded layout not yet fitted to the client).
+  bool ToClientCell(PackedCell cell, PackedCell* out) const;
   // The grid that flags name, or -1 when there is none.
   int TargetGrid(UINT flags) const;
   bool ForwardsActions() const { return m_actions && HasDataColumns(); }

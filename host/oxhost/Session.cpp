@@ -93,8 +93,10 @@ host::ComPtr<IPersistClassObject> Session::PersistClass(DWORD classId) {
 }
 
 void Session::OpenHostDocument(const std::filesystem::path& path) {
-  const std::string name = path.string();
-  const std::vector<host::StoredObject> objects = host::ReadHostDocumentFile(path);
+  OpenHostDocument(host::ReadHostDocumentFile(path), path.string());
+}
+
+void Session::OpenHostDocument(const std::vector<host::StoredObject>& objects, const std::string& name) {
   for (const host::StoredObject& o : objects) {
     const std::string what = "the object of class " + host::GuidText(o.family) + " " + std::to_string(o.number);
     const DWORD classId = ClassId(o.family, o.number);

@@ -19,6 +19,7 @@
 #include "host/oxhost/Selection.h"
 #include "host/services/ComPtr.h"
 #include "host/services/HostDocument.h"
+#include "host/services/HostDocumentFile.h"
 #include "host/services/HostSubject.h"
 #include "host/services/RecordingFile.h"
 #include "platform/host/IPersistClassObject.h"
@@ -51,6 +52,9 @@ class Session {
   // and stored with the host document again. Throws host::HostDocumentFileError
   // naming the file and line of a bad object.
   void OpenHostDocument(const std::filesystem::path& path);
+  // The same with the objects of a document file read already; name is the
+  // file's name in messages.
+  void OpenHostDocument(const std::vector<host::StoredObject>& objects, const std::string& name);
   // Writes the settings given on the command line into the host document as
   // the module's settings stream, over those stored already (or the module's
   // defaults), before the module's document reads them.

@@ -465,6 +465,31 @@ TEST_F(ManagerTest, LoadedMapThatDoesNotFitTheClientIsRebuilt) {
   EXPECT_EQ(mgr->WidthList(), (Widths{11, 22, 33, 100, 100}));
 }
 
+// A layout loaded while the window stands is fitted to the client only when the
+// column count changes; until then a column the client doesn't have is never
+// asked for nor handed on.
+TEST_F(ManagerTest, LoadedLayoutNeverHandsTheClientAColumnItDoesNotHave) {
+  ASSERT_EQ(CreateView(&client), S_OK);
+  ASSERT_EQ(Load(Ints({2, 3, 9, 0, 1, 11, 22, 33, 1337})), S_OK);
+  const PackedCell untouched = client.lastCell;
+  IWYKString* text = nullptr;
+  EXPECT_EQ(mgr->GetCellText(0, MakePackedCell(0, 1), &text), S_OK);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Length(), 0);
+  text->Release();
+  int flags = 0;
+  EXPECT_EQ(mgr->GetCellFlags(0, MakePackedCell(0, 1), &flags), S_OK);
+  EXPECT_EQ(flags, 1);
+  EXPECT_EQ(mgr->CellClicked(0, MakePackedCell(0, 1), 0), S_OK);
+  EXPECT_EQ(mgr->SetCellText(0, MakePackedCell(0, 1), nullptr), S_OK);
+  EXPECT_EQ(mgr->CellEdit(0, 0, MakePackedCell(0, 1), 0), S_OK);
+  EXPECT_EQ(client.actions, 0);
+  EXPECT_EQ(client.lastCell, untouched);
+
+  EXPECT_EQ(mgr->GetCellText(0, MakePackedCell(2, 1), &text), S_FALSE) << "a column the client has";
+  EXPECT_EQ(client.lastCell, MakePackedCell(1, 1));
+}
+
 TEST_F(ManagerTest, NewDefaultWidthResetsTheLayout) {
   ASSERT_EQ(CreateView(), S_OK);
   mgr->MoveColumn(0, 1, 3);

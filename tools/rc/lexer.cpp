@@ -77,7 +77,7 @@ char32_t DecodeUtf8(const std::string& s, std::size_t& i) {
 // How deep a #if expression may nest, and how much work one #if or one
 // macro use may take: past these a script is refused, not followed.
 constexpr int kMaxNesting = 200;
-constexpr long kMaxSteps = 1L << 20;
+constexpr long kMaxSteps = 1L << 14;
 
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }

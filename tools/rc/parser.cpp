@@ -290,9 +290,11 @@ void Parser::FileResource(const Id& type, const Id& name) {
   for (char32_t c : file32) file += static_cast<char>(c);  // file names are plain ASCII
   std::filesystem::path path = scriptDir_ / file;
   std::error_code ec;
+  // Only a plain file: not a folder, nor a device that never ends.
   if (std::filesystem::is_directory(path, ec)) fail("cannot open " + path.string() + ": it is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail("cannot open " + path.string());
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) fail("cannot open " + path.string());
   Resource r;
   r.type = type;
   r.name = name;
