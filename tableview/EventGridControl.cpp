@@ -200,6 +200,9 @@ bool EventGridControl::KeyDown(UINT key, UINT, UINT) {
     case VK_ESCAPE:
       sel.Clear();
       return true;
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL:
+    case VK_RCONTROL: case VK_LMENU: case VK_RMENU: case VK_CAPITAL: case VK_LWIN: case VK_RWIN:
+      return false;  // a modifier on its own starts no edit (Shift+arrow extends)
     default:
       if (sel.IsSingleCell()) {
         const GridCell cell{range.firstRow, range.firstColumn};

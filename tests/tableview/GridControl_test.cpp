@@ -39,10 +39,15 @@ void ExpectRect(const RECT& r, int l, int t, int w, int h, const char* what) {
 }  // namespace
 
 TEST(GridControl, PaintsATableAUserCanRead) {
-  GridOverTable g(420, 200, [](Table& t) {
-    t.texts[{3, 2}] = L"1.25";
-    t.flags[{4, 1}] = 0x4000 | 4;  // error cell
-  });
+  GridOverTable g(
+      420, 200,
+      [](Table& t) {
+        t.storedRows = 31;
+        t.columns = 5;
+        t.texts[{3, 2}] = L"1.25";
+        t.flags[{4, 1}] = 0x4000 | 4;  // error cell
+      },
+      [](gridtest::RecordingGrid& grid) { grid.followLatestWanted = true; });
   g.grid->Selection().Set({{2, 1}, {4, 1}, {2, 1}, {3, 1}});
   UpdateWindow(g.frame.GetHandle());
   const std::string path = ::testing::TempDir() + "grid.png";

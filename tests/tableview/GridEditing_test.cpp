@@ -55,6 +55,16 @@ TEST(GridEditing, TypingStartsTheEditorWithTheKey) {
   }
 }
 
+TEST(GridEditing, ShiftAloneStartsNoEditSoShiftArrowsExtend) {
+  GridOverTable g(420, 200, nullptr, FreeText);
+  ClickCell(g, 1, 0);
+  th::KeyDown(VK_SHIFT);
+  th::PressKey(VK_RIGHT);
+  th::KeyUp(VK_SHIFT);
+  EXPECT_FALSE(g.Pane().IsEditing());
+  EXPECT_EQ(g.grid->Selection().Range(), (GridRange{{2, 1}, {3, 1}, {1, 1}, {3, 1}}));
+}
+
 TEST(GridEditing, EnterTabAndFocusLossCommitEscapeKeepsTheOldText) {
   struct Case {
     const char* how;
