@@ -35,7 +35,10 @@ void CheckOutputs(const Options& o) {
     const char* option;
     const std::string& path;
   };
-  const Named outputs[] = {{"--csv", o.csv}, {"--save", o.saveDocument}, {"--write", o.writeRecording}};
+  const Named outputs[] = {{"--csv", o.csv},
+                           {"--save", o.saveDocument},
+                           {"--write", o.writeRecording},
+                           {"--data-pad", o.windows.dataPad}};
   const Named inputs[] = {{"the recording", o.recording}, {"--open", o.openDocument}};
   for (const Named& out : outputs) {
     if (out.path.empty()) continue;
