@@ -41,6 +41,9 @@ class RecordComment final : public IRecordComment {
   HRESULT STDMETHODCALLTYPE DrawMarker(HDC dc, HDC attributeDc, CommentMarker* marker, CommentMarkerWork*,
                                        DWORD) override {
     if (!dc || !marker) return E_INVALIDARG;
+    // A mark whose line is clipped away keeps its label off the plot too.
+    RECT clip{};
+    if (GetClipBox(dc, &clip) != ERROR && (marker->x < clip.left || marker->x >= clip.right)) return S_OK;
     HDC metrics = attributeDc ? attributeDc : dc;
     const int saved = SaveDC(dc);
     HPEN pen = CreatePen(PS_DOT, 1, kCommentColour);

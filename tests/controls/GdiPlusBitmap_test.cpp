@@ -100,6 +100,19 @@ TEST_F(GdiPlusBitmaps, SvgRendersAtTheAskedSize) {
   EXPECT_EQ(svg.Get(), nullptr);
 }
 
+// The module's command images (Settings, Run Calibration, Windows) render with
+// something opaque in them.
+TEST_F(GdiPlusBitmaps, CommandImagesRender) {
+  for (UINT id : {820u, 821u, 822u}) {
+    TGdiPlusBitmapSVGResource svg;
+    ASSERT_TRUE(svg.LoadFromResource(id, SIZE{16, 16}, Self())) << id;
+    int opaque = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) opaque += (PixelOf(*svg.Get(), x, y) >> 24) == 0xFF;
+    EXPECT_GT(opaque, 16) << id;
+  }
+}
+
 TEST(DisabledGlyph, MatrixValues) {
   const Gdiplus::ColorMatrix& m = DisabledGlyphMatrix();
   for (int row = 0; row < 3; ++row) {

@@ -11,6 +11,7 @@
 #include "host/services/HostString.h"
 #include "host/services/UnitConversion.h"
 #include "platform/win32/testhooks/clock_hooks.h"
+#include "tests/platform/gdi_fixture.h"
 
 namespace {
 
@@ -39,6 +40,32 @@ struct RecordingControl : ::testing::Test {
   ComPtr<host::HostDocument> doc;
   host::Recording* rec;
 };
+
+// A comment mark draws its line and label only when its line is inside the
+// clip: a mark left or right of a clipped plot leaves no stray label letters.
+TEST_F(RecordingControl, CommentMarksOutsideTheClipDrawNothing) {
+  ASSERT_EQ(rec->AddComment(0, 0, -1, L"Rest"), S_OK);
+  ComPtr<IEnumComments> list;
+  ASSERT_EQ(rec->EnumComments(0, 0, RecordPosition{0, 0}, 2, 0, list.Out()), S_OK);
+  ComPtr<IRecordComment> comment;
+  int got = 0;
+  ASSERT_EQ(list->Next(1, comment.Out(), 0, &got), S_OK);
+  struct Case {
+    int x;
+    bool drawn;
+  } cases[] = {{10, false}, {29, false}, {30, true}, {60, true}, {90, false}};
+  for (const Case& c : cases) {
+    GdiCanvas canvas(120, 40);
+    IntersectClipRect(canvas.dc, 30, 0, 90, 40);
+    CommentMarker mark{24, c.x, 0, 40, 0, 0};
+    EXPECT_EQ(comment->DrawMarker(canvas.dc, nullptr, &mark, nullptr, 0), S_OK) << c.x;
+    SelectClipRgn(canvas.dc, nullptr);  // pixels outside a clip read as invalid
+    bool inked = false;
+    for (int y = 0; y < 40; ++y)
+      inked = inked || canvas.Row(y).find_first_not_of('.') != std::string::npos;
+    EXPECT_EQ(inked, c.drawn) << c.x;
+  }
+}
 
 TEST_F(RecordingControl, RecordingTimeZeroRecordsANewBlockUntilStopped) {
   double interval = 0;
