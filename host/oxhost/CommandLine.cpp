@@ -82,6 +82,8 @@ const char kUsage[] =
     "  --copy DIR               runs each open window's Copy and writes what it copied to DIR\n"
     "                           (TITLE.svg for a picture, TITLE.txt for text)\n"
     "  --print DIR              runs each open window's Print and writes what it printed as DIR/TITLE.pdf\n"
+    "  --report FILE            runs Print Report after the run (with the windows opened) and writes\n"
+    "                           what it printed to FILE (a PDF)\n"
     "\n"
     "Options take their value as the next argument or after '=' (--pressure=745).\n"
     "Exit status: 0 success, 1 a failed run, 2 a wrong command line.\n";
@@ -151,6 +153,7 @@ const std::map<std::string, OptionRule>& OptionRules() {
       {"--open", {true, [](O& o, S, S v) { o.openDocument = v; }}},
       {"--save", {true, [](O& o, S, S v) { o.saveDocument = v; }}},
       {"--csv", {true, [](O& o, S, S v) { o.csv = v; }}},
+      {"--report", {true, [](O& o, S, S v) { o.report = v; }}},
       {"--write", {true, [](O& o, S, S v) { o.writeRecording = v; }}},
       {"--show", {true, [](O& o, S n, S v) { ParseShow(o.windows, n, v); }}},
       {"--window-size", {true, [](O& o, S n, S v) { ParseWindowSize(o.windows, n, v); }}},
@@ -317,6 +320,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     if (chunk) throw UsageError("--chunk applies to sample");
     if (csv) throw UsageError("--csv applies to analyse and sample; calibrate makes no result table");
     if (o.windows.Any()) throw UsageError("the window options apply to analyse and sample");
+    if (!o.report.empty()) throw UsageError("--report applies to analyse and sample");
   } else if (write) {
     throw UsageError("--write applies to calibrate");
   }
