@@ -41,6 +41,12 @@ inline constexpr std::uint8_t kNUXTableUnresolved = 2;
 inline constexpr std::uint16_t kNUXMatchExact = 0;
 inline constexpr std::uint16_t kNUXMatchRange = 1;
 
+// An observer handler that takes this gets the event's record itself (null
+// when there is none), for events whose record is written by the handler.
+struct NUXEventData {
+  void* data;
+};
+
 // What an event brings to its handler.
 struct NUXEventCall {
   DWORD id = 0;
@@ -224,6 +230,8 @@ LONG InvokeObserver(void* object, const NUXEventCall& call) {
   using Traits = MemberTraits<std::remove_cv_t<decltype(H)>>;
   if constexpr (Traits::kArity == 0) {
     return Call<C, H>(object);
+  } else if constexpr (std::is_same_v<typename Traits::Args, void (*)(NUXEventData)>) {
+    return Call<C, H>(object, NUXEventData{call.data});
   } else {
     static_assert(Traits::kArity <= 4, "an event record has at most four fields");
     if (!call.data) return 0;

@@ -16,7 +16,8 @@
 #include "framework/FrameworkAccess.h"
 #include "framework/LinkedClassObject.h"
 #include "framework/MsgIdMessageClassObject.h"
-#include "module/PlaceholderView.h"
+#include "framework/DocView.h"
+#include "windows/OxaventTextView.h"
 #include "windows/OxaventPlotView.h"
 #include "windows/PlotKinds.h"
 #include "platform/host/IUnitTest.h"
@@ -84,7 +85,7 @@ void RegisterViewClass(IClassObjectRegistry* registry) {
 HRESULT RegisterViewClasses() {
   IClassObjectRegistry* registry = WYKCOM::GetClassObjectRegistry();
   using namespace Oxavent;
-  RegisterViewClass<PlaceholderView<kViewLogWindow, &kLogWindowName>>(registry);
+  RegisterViewClass<OxaventTextView>(registry);
   RegisterViewClass<OxaventPlotTemplate<VO2, VE, kViewVolVO2, 69, &kVol_VO2Name>>(registry);
   RegisterViewClass<OxaventPlotTemplate<VCO2, VE, kViewVolVCO2, 70, &kVol_VCO2Name>>(registry);
   RegisterViewClass<OxaventPlotTemplate<VO2, VCO2, kViewVCO2VO2, 71, &kVCO2_VO2Name>>(registry);

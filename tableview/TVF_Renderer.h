@@ -18,6 +18,8 @@
 #include "tableview/ITableStoredRowInfo.h"
 #include "tableview/ITableViewManager.h"
 
+struct IDataPad;
+
 namespace TVF_Grid {
 class GridControl;
 }
@@ -62,6 +64,18 @@ class TVF_Renderer final : public TVF_Grid::GridRenderer {
   // and whole-table printing is off) until EndPrintRange.
   void BeginPrintRange() override;
   void EndPrintRange() override;
+
+  // The grid's text over rows first to end (both invalid: all rows): one line
+  // of header texts when asked, then a line per row; each cell followed by the
+  // separator, the last of a line by CR LF. Shows a progress indicator. With
+  // quoting, a cell holding the separator, a quote or a line break is quoted
+  // as CSV files quote it.
+  void WriteText(std::wostream& out, const TVF_Grid::GridIndex& first, const TVF_Grid::GridIndex& end,
+                 bool leadingColumn, bool header, const WYK::String& separator, bool quoting = false);
+  // The same rows into the data pad from its first free row. S_OK when done or
+  // cancelled; S_FALSE when the pad ran out of rows; E_OUTOFMEMORY.
+  HRESULT AddToDataPad(IDataPad* pad, const TVF_Grid::GridIndex& first, const TVF_Grid::GridIndex& end,
+                       bool leadingColumn, bool header);
 
   // A cell's text and flags from the client (empty and 1 when it can't say).
   WYK::String CellText(PackedCell cell) const;

@@ -380,8 +380,13 @@ class DragScale final : public IScale, public IDragScale, public IScaleStyle, pu
           LineTo(hdc, x, y + tick);
         }
         if (parts_ & kScalePartLabels) {
+          // Kept whole inside the scale's rectangle at its two ends.
           const std::wstring label = Label(v, decimals);
-          TextOutW(hdc, x, y + tick + gap, label.c_str(), int(label.size()));
+          SIZE size{};
+          GetTextExtentPoint32W(hdc, label.c_str(), int(label.size()), &size);
+          const int half = int(size.cx) / 2;
+          const int at = std::max<int>(r.left + half, std::min<int>(x, r.right - 1 - half));
+          TextOutW(hdc, at, y + tick + gap, label.c_str(), int(label.size()));
         }
       }
       const std::wstring caption = Caption();
@@ -478,35 +483,50 @@ class Factory final : public IDragScaleFactory {
       made->Release();
       return E_FAIL;
     }
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      orientations_[id] = orientation;
-    }
+    Remember(id, orientation);
     *scale = made;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE CreateScale(int a, int b, int id, IScale** scale) override {
     if (!scale) return E_POINTER;
-    int orientation = 0;
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      auto it = orientations_.find(id);
-      if (it != orientations_.end()) orientation = it->second;
-    }
+    const int orientation = OrientationOf(id);
     *scale = new (std::nothrow) DragScale(a, b, id, orientation);
     return *scale ? S_OK : E_OUTOFMEMORY;
   }
 
  private:
+  // A few ids are ever used: a small table, so that the factory holds no
+  // memory of its own when the library goes.
+  struct IdOrientation {
+    int id;
+    int orientation;
+  };
+  void Remember(int id, int orientation) {
+    std::lock_guard<std::mutex> g(lock_);
+    for (int i = 0; i < count_; ++i)
+      if (orientations_[i].id == id) {
+        orientations_[i].orientation = orientation;
+        return;
+      }
+    if (count_ < kIds) orientations_[count_++] = {id, orientation};
+  }
+  int OrientationOf(int id) {
+    std::lock_guard<std::mutex> g(lock_);
+    for (int i = 0; i < count_; ++i)
+      if (orientations_[i].id == id) return orientations_[i].orientation;
+    return 0;
+  }
+  static constexpr int kIds = 64;
   std::mutex lock_;
-  std::map<int, int> orientations_;
+  IdOrientation orientations_[kIds] = {};
+  int count_ = 0;
 };
 
 }  // namespace
 
 IDragScaleFactory* DragScaleFactory() {
-  static Factory* factory = new Factory;  // lives as long as the process
-  return factory;
+  static Factory factory;  // lives as long as the library, like the other services
+  return &factory;
 }
 
 }  // namespace nux

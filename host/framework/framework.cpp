@@ -15,6 +15,7 @@
 #include "host/framework/log.h"
 #include "host/framework/message_creator.h"
 #include "host/framework/messages.h"
+#include "host/framework/progress.h"
 #include "host/framework/registered_objects.h"
 #include "host/framework/services.h"
 #include "host/services/UnitConversion.h"
@@ -27,6 +28,9 @@
 #define OX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+
+// The family of the framework's own numbered services (the progress factory).
+constexpr GUID kFrameworkServicesFamily = win32::GuidFromString("{C203FC30-7AAA-11D3-80B9-005004AD3C53}");
 
 class Framework final : public IClassObjectRegistry,
                         public IMessageFactory,
@@ -73,12 +77,18 @@ class Framework final : public IClassObjectRegistry,
       case kNUXDocClassFactoryService: service = nux::DocClassFactory(); break;
       case kNUXCommandService: service = nux::CommandService(); break;
       case kNUXClassEntryService: service = nux::ClassEntryService(); break;
+      case kCopyServiceId: service = nux::CopyService(); break;
       default: {
         // Services of a framework family are numbered within its class number.
         WORD family = 0;
         if (ids_.Find(GUID_DragScaleService, &family) &&
             id == ((NUXServiceId(family) << 16) | kDragScaleFactoryServiceNumber)) {
           service = nux::DragScaleFactory();
+          break;
+        }
+        if (ids_.Find(kFrameworkServicesFamily, &family) &&
+            id == ((NUXServiceId(family) << 16) | kProgressFactoryNumber)) {
+          service = nux::ProgressFactory();
           break;
         }
         if (!id || id != UnitConversionServiceId()) return E_NOINTERFACE;

@@ -125,7 +125,10 @@ CalibrationReport Session::Calibrate() {
       SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return win32::testhooks::IdleResult::Acted;
   });
+  const int recorded = recording.BlockCount();
   commands->Execute(id);
+  // The played block's own comments, where the recording reached them.
+  if (recording.BlockCount() > recorded) AddComments(played, recorded);
   if (!ran) {
     win32::testhooks::ResetQueues();  // the step was not taken
     throw SessionError("the calibration dialog closed before it started (its message is above)");

@@ -1,5 +1,6 @@
 #include "host/oxhost/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -82,6 +83,8 @@ const char kUsage[] =
     "  --copy DIR               runs each open window's Copy and writes what it copied to DIR\n"
     "                           (TITLE.svg for a picture, TITLE.txt for text)\n"
     "  --print DIR              runs each open window's Print and writes what it printed as DIR/TITLE.pdf\n"
+    "  --data-pad FILE          presses the Log window's \"Add to Data Pad\" and writes the host's data pad\n"
+    "                           as UTF-8 tab-separated text, a line per pad row from row 0\n"
     "  --report FILE            runs Print Report after the run (with the windows opened) and writes\n"
     "                           what it printed to FILE (a PDF)\n"
     "\n"
@@ -167,6 +170,10 @@ const std::map<std::string, OptionRule>& OptionRules() {
         }}},
       {"--copy", {true, [](O& o, S n, S v) { o.windows.copy = Folder(n, v); }}},
       {"--print", {true, [](O& o, S n, S v) { o.windows.print = Folder(n, v); }}},
+      {"--data-pad", {true, [](O& o, S n, S v) {
+         if (v.empty()) throw UsageError(std::string(n) + " needs a file name");
+         o.windows.dataPad = v;
+       }}},
       {"--block", {true, [](O& o, S n, S v) { o.selection.block = ParseCount(n, v, 1) - 1; }}},
       {"--from", {true, [](O& o, S n, S v) { o.selection.from = ParseNumber(n, v); }}},
       {"--to", {true, [](O& o, S n, S v) { o.selection.to = ParseNumber(n, v); }}},
@@ -324,6 +331,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   } else if (write) {
     throw UsageError("--write applies to calibrate");
   }
+  if (!o.windows.dataPad.empty() && !o.windows.showAll &&
+      std::find(o.windows.show.begin(), o.windows.show.end(), "Log") == o.windows.show.end())
+    throw UsageError("--data-pad needs the Log window open (--show Log or --show all)");
   return o;
 }
 

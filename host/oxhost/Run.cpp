@@ -35,8 +35,11 @@ void CheckOutputs(const Options& o) {
     const char* option;
     const std::string& path;
   };
-  const Named outputs[] = {
-      {"--csv", o.csv}, {"--save", o.saveDocument}, {"--write", o.writeRecording}, {"--report", o.report}};
+  const Named outputs[] = {{"--csv", o.csv},
+                           {"--save", o.saveDocument},
+                           {"--write", o.writeRecording},
+                           {"--data-pad", o.windows.dataPad},
+                           {"--report", o.report}};
   const Named inputs[] = {{"the recording", o.recording}, {"--open", o.openDocument}};
   for (const Named& out : outputs) {
     if (out.path.empty()) continue;

@@ -60,6 +60,7 @@ struct Action {
   std::wstring text;   // what is typed
   int item = 0;        // the list entry picked
   bool on = false;     // the check box's state
+  int occurrence = 0;  // which of the page's fields with this label (first gas 0, second gas 1)
 };
 
 struct Page {
@@ -97,7 +98,37 @@ std::vector<Page> PlanPages(const SettingsOptions& s) {
   if (s.temperatureChannel)  // "Use Constant" comes first
     channels.actions.push_back(
         {Action::Pick, "--temperature-channel", L"Temperature:", L"", *s.temperatureChannel + 1});
-  for (Page* p : {&general, &subject, &environment, &channels})
+  Page calibration{4, {}};
+  auto whole = [](const char* option, const wchar_t* label, int v, int occurrence) {
+    return Action{Action::Type, option, label, std::to_wstring(v), 0, false, occurrence};
+  };
+  auto percent = [&](const char* option, const wchar_t* label, double v, int occurrence) {
+    Action a = text(option, label, v);
+    a.occurrence = occurrence;
+    return a;
+  };
+  if (s.firstGasFlushTime)
+    calibration.actions.push_back(whole("--first-gas-flush-time", L"Flush time:", *s.firstGasFlushTime, 0));
+  if (s.firstGasSampleTime)
+    calibration.actions.push_back(whole("--first-gas-sample-time", L"Sample time:", *s.firstGasSampleTime, 0));
+  if (s.firstGasO2Percent)
+    calibration.actions.push_back(percent("--first-gas-o2-percent", L"O2 concentration:", *s.firstGasO2Percent, 0));
+  if (s.firstGasCO2Percent)
+    calibration.actions.push_back(
+        percent("--first-gas-co2-percent", L"CO2 concentration:", *s.firstGasCO2Percent, 0));
+  if (s.gasSwitchWaitTime)
+    calibration.actions.push_back(whole("--gas-switch-wait-time", L"Wait for gas switch:", *s.gasSwitchWaitTime, 0));
+  if (s.secondGasFlushTime)
+    calibration.actions.push_back(whole("--second-gas-flush-time", L"Flush time:", *s.secondGasFlushTime, 1));
+  if (s.secondGasSampleTime)
+    calibration.actions.push_back(whole("--second-gas-sample-time", L"Sample time:", *s.secondGasSampleTime, 1));
+  if (s.secondGasO2Percent)
+    calibration.actions.push_back(
+        percent("--second-gas-o2-percent", L"O2 concentration:", *s.secondGasO2Percent, 1));
+  if (s.secondGasCO2Percent)
+    calibration.actions.push_back(
+        percent("--second-gas-co2-percent", L"CO2 concentration:", *s.secondGasCO2Percent, 1));
+  for (Page* p : {&general, &subject, &environment, &channels, &calibration})
     if (!p->actions.empty()) pages.push_back(*p);
   return pages;
 }
@@ -121,10 +152,11 @@ HWND ShownPage(HWND dialog) {
   return nullptr;
 }
 
-// The control a label names: the label itself for a button, else the control after it.
-HWND ControlOf(HWND page, const std::wstring& label, bool button) {
+// The control a label names (its occurrence-th on the page): the label itself
+// for a button, else the control after it.
+HWND ControlOf(HWND page, const std::wstring& label, bool button, int occurrence) {
   for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (WithoutAmpersands(WindowText(c)) == label) return button ? c : GetWindow(c, GW_HWNDNEXT);
+    if (WithoutAmpersands(WindowText(c)) == label && occurrence-- == 0) return button ? c : GetWindow(c, GW_HWNDNEXT);
   return nullptr;
 }
 
@@ -246,7 +278,7 @@ class Driver {
 
   bool Act(HWND d, const Action& a) {
     HWND page = ShownPage(d);
-    HWND control = page ? ControlOf(page, a.label, a.kind == Action::Press || a.kind == Action::Check) : nullptr;
+    HWND control = page ? ControlOf(page, a.label, a.kind == Action::Press || a.kind == Action::Check, a.occurrence) : nullptr;
     if (!control) return Fail(a.option + ": the dialog has no \"" + Utf8(a.label) + "\" field");
     if (!IsWindowEnabled(control))
       return Fail(a.option + ": the \"" + Utf8(a.label) + "\" field is disabled for this set-up");

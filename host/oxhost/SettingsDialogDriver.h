@@ -2,7 +2,8 @@
 // a user would apply them: the Settings command opens the dialog, each page
 // that holds a given option is chosen by its tab, each value is typed into its
 // field (the humidity in percent, as the page shows it), each choice is picked
-// from its list, and OK closes the dialog.
+// from its list, and OK closes the dialog (a question the pages ask takes the
+// message box answer the run gives).
 #pragma once
 
 #include <filesystem>

@@ -100,6 +100,9 @@ ViewHost::~ViewHost() {
 HRESULT ViewHost::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
+  // The message owner is the host document object: its services and recording.
+  if (IsEqualIID(riid, uuidof<IHostDocumentObject>()) || IsEqualIID(riid, uuidof<ITarvikDocument>()))
+    return static_cast<ITarvikDocument&>(hostDocument_).QueryInterface(riid, ppv);
   if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<IMessageHandler>()) &&
       !IsEqualIID(riid, uuidof<ISimpleMessageHandler>()))
     return E_NOINTERFACE;

@@ -15,6 +15,7 @@ struct WindowOptions {
   std::string png;                // folders; empty: not written
   std::string copy;
   std::string print;
+  std::string dataPad;            // a file: the data pad after the Log window's "Add to Data Pad"
   int width = 800;
   int height = 600;
 

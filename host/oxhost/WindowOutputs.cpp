@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "host/oxhost/ResultTable.h"
+#include "platform/win32/controls.h"
 #include "platform/win32/testhooks/clipboard_hooks.h"
 #include "platform/win32/testhooks/screenshot_hooks.h"
 
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr DWORD kCopyMsg = 0x80010008;
 constexpr DWORD kPrintMsg = 0x8001000B;
+constexpr int kAddToDataPadButton = 10;
+constexpr wchar_t kLogWindowTitle[] = L"Log Window";
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,6 +103,15 @@ void AddWindowOutputs(ViewHost& views, host::HostDocument& document, const Windo
         files.Add(fs::path(options.print) / FileName(title, ".pdf"), content);
       }
     }
+  }
+  if (!options.dataPad.empty()) {
+    const ViewHost::View* log = nullptr;
+    for (const ViewHost::View& v : views.Views())
+      if (v.title == kLogWindowTitle) log = &v;
+    HWND button = log ? GetDlgItem(log->window, kAddToDataPadButton) : nullptr;
+    if (!button) throw SessionError("the Log window has no \"Add to Data Pad\" button");
+    SendMessageW(button, BM_CLICK, 0, 0);
+    files.Add(options.dataPad, document.Pad().Utf8Text());
   }
 }
 

@@ -19,6 +19,21 @@ namespace {
 // framework's id registry (0 while the framework is not loaded).
 constexpr GUID kSamplingEventFamily = win32::GuidFromString("{4EC14960-9464-11D2-B7E7-008048C36FE8}");
 
+// The data pad's service: class number of its family << 16.
+constexpr GUID kDataPadFamily = win32::GuidFromString("{F27F875B-433B-4938-874D-D5142ED9D97B}");
+
+DWORD ClassNumberOf(const GUID& family) {
+  INUXIdRegistry* ids = nullptr;
+  if (FAILED(CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<INUXIdRegistry>(),
+                              reinterpret_cast<void**>(&ids))) ||
+      !ids)
+    return 0;
+  WORD number = 0;
+  const HRESULT hr = ids->GetClassNumber(&family, &number);
+  ids->Release();
+  return SUCCEEDED(hr) ? number : 0;
+}
+
 DWORD SamplingEventId() {
   INUXIdRegistry* ids = nullptr;
   if (FAILED(CoGetClassObject(CLSID_NUXFrameWork, CLSCTX_ALL, nullptr, uuidof<INUXIdRegistry>(),
@@ -32,6 +47,14 @@ DWORD SamplingEventId() {
 }
 
 }  // namespace
+
+HRESULT HostDocument::GetDocumentService(DWORD serviceId, DWORD, IUnknown** service) {
+  if (!service) return E_POINTER;
+  *service = nullptr;
+  const DWORD number = ClassNumberOf(kDataPadFamily);
+  if (!padOffered_ || !number || serviceId != number << 16) return E_NOINTERFACE;
+  return pad_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(service));
+}
 
 HostDocument* HostDocument::Create() { return new (std::nothrow) HostDocument; }
 
@@ -48,6 +71,7 @@ HostDocument::~HostDocument() {
   for (auto& [channel, c] : conversionsSet_) c->Release();
   samplerSubject_->Release();
   printer_->Release();
+  pad_->Release();
   hooks_->Release();
   sinks_->Release();
   if (store_) store_->Release();
@@ -75,6 +99,8 @@ HRESULT HostDocument::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<IParentDocumentService*>(this);
   else if (IsEqualIID(riid, uuidof<IHostServices>()))
     *ppv = static_cast<IHostServices*>(this);
+  else if (IsEqualIID(riid, uuidof<IHostDocumentObject>()))
+    *ppv = static_cast<IHostDocumentObject*>(this);
   else if (IsEqualIID(riid, uuidof<ITarvikDataObservers>()))
     return sinks_->QueryInterface(riid, ppv);
   else if (IsEqualIID(riid, uuidof<IMessageHookRegistry>()))

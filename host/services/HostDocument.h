@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/services/DataObservers.h"
+#include "host/services/DataPad.h"
 #include "host/services/HostSubject.h"
 #include "host/services/MessageHooks.h"
 #include "host/services/ObjectStore.h"
@@ -34,7 +35,8 @@ class HostDocument final : public ITarvikDocument,
                            public ITarvikChannelInfo,
                            public ITarvikSampler,
                            public IParentDocumentService,
-                           public IHostServices {
+                           public IHostServices,
+                           public IHostDocumentObject {
  public:
   // A new document over a new empty recording, with count 1.
   static HostDocument* Create();
@@ -61,6 +63,9 @@ class HostDocument final : public ITarvikDocument,
   double RecordingTime() const { return recordingTime_; }
   // The document's window, given out by GetWindowHandle (not owned).
   void SetWindow(HWND window) { window_ = window; }
+  // The document's data pad (GetDocumentService hands it out while offered).
+  DataPad& Pad() { return *pad_; }
+  void SetDataPadOffered(bool offered) { padOffered_ = offered; }
   // The print service GetPrintService hands out.
   PrintService& Printer() { return *printer_; }
   // What GetMessageOwner hands out (borrowed: the caller keeps it alive while
@@ -127,6 +132,10 @@ class HostDocument final : public ITarvikDocument,
   // The document's own print service.
   HRESULT STDMETHODCALLTYPE GetPrintService(IHostPrintService** service) override;
 
+  // IHostDocumentObject: the data pad for its service id (the data pad
+  // family's class number << 16).
+  HRESULT STDMETHODCALLTYPE GetDocumentService(DWORD serviceId, DWORD version, IUnknown** service) override;
+
   // ITarvikSelection
   HRESULT STDMETHODCALLTYPE GetSelection(RecordPosition* start, RecordPosition* end) override;
   HRESULT STDMETHODCALLTYPE HasSelection(SHORT* has) override;
@@ -154,6 +163,8 @@ class HostDocument final : public ITarvikDocument,
   DataObservers* sinks_;  // one reference
   MessageHooks* hooks_;   // one reference
   PrintService* printer_ = PrintService::Create();  // one reference
+  DataPad* pad_ = DataPad::Create();                 // one reference
+  bool padOffered_ = true;
   double recordingTime_ = 0;
   HWND window_ = nullptr;
   std::vector<std::string> calls_;

@@ -140,6 +140,9 @@ HRESULT PrintService::Print(INUXPrintout* printout, int flag, Job& job) {
   };
   HRESULT hr = printout->BeginPrinting();
   if (FAILED(hr)) return fail(hr);
+  // The page count depends on the page: the printer is set up before it is asked.
+  hr = printout->SetupDC(&page, screen.Get(), dc.Get());
+  if (FAILED(hr)) return fail(hr);
   int count = 0;
   hr = printout->GetPageCount(&count);
   if (FAILED(hr)) return fail(hr);

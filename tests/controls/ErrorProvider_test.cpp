@@ -7,6 +7,7 @@
 #include "controls/ErrorProvider.h"
 #include "controls/ValidatingEdit.h"
 #include "platform/win32/testhooks/clock_hooks.h"
+#include "platform/win32/testhooks/display_hooks.h"
 #include "platform/win32/testhooks/input_hooks.h"
 #include "platform/win32/testhooks/queue_hooks.h"
 
@@ -148,6 +149,26 @@ TEST_F(ErrorProviderTest, HoverPopupAndATimerThatStopsWithoutText) {
   EXPECT_EQ(popupText, L"Value must be in range 10 to 120.");
   EXPECT_EQ(elapsedAfterClear, 50u);
   EXPECT_EQ(elapsedLater, 50u);
+}
+
+// Near the work area's right edge the popup ends 10 pixels inside it; near the
+// bottom it opens above its anchor.
+TEST(PopupPlacement, StaysInsideTheWorkArea) {
+  SetMonitors({{{0, 0, 800, 600}, {0, 0, 800, 560}, 96, 96, true}});
+  struct Case {
+    POINT at;
+    bool right, above;
+  };
+  const Case cases[] = {{{100, 100}, false, false}, {{790, 100}, true, false}, {{100, 550}, false, true}};
+  for (const Case& c : cases) {
+    WYK::Popup popup(nullptr, c.at, WYK::String(L"Value must be in range 10 to 120."));
+    RECT r{};
+    GetWindowRect(popup.GetHandle(), &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    EXPECT_EQ(r.left, c.right ? 800 - w - 10 : c.at.x + 2) << c.at.x;
+    EXPECT_EQ(r.top, c.above ? c.at.y + 2 - h - 3 : c.at.y + 2) << c.at.y;
+    EXPECT_TRUE(IsWindowVisible(popup.GetHandle()));
+  }
 }
 
 }  // namespace

@@ -307,6 +307,26 @@ TEST_F(CalibrationTest, SampleIntervalIsCheckedAtSetUp) {
   }
 }
 
+// The module's own start check refuses without an enabled %O2 channel: the
+// host does not record and the dialog closes.
+TEST_F(CalibrationTest, AHostThatRefusesToRecordClosesTheDialog) {
+  SetUpGases({0.5f, 0.2f}, {1.0f, 1.0f});
+  host->SetChannelEnabled(1, false);
+  CalibrateDlg dlg(nullptr, IDD_CALIBRATION, Doc());
+  bool stillOpen = false;
+  QueueIdleStep([&](const IdleLoop& loop) {
+    Press(loop.window, IDC_CAL_START);
+    return IdleResult::Acted;
+  });
+  QueueIdleStep([&](const IdleLoop&) {
+    stillOpen = true;
+    return IdleResult::Finish;
+  });
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(rec->BlockCount(), 1);  // nothing recorded
+}
+
 TEST_F(CalibrationTest, PauseHoldsTheFlushCountDownAndIsNotCounted) {
   SetUpGases({0.5f, 0.2f}, {1.0f, 1.0f});
   auto dlg = std::make_unique<CalibrateDlg>(nullptr, IDD_CALIBRATION, Doc());

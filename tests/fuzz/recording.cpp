@@ -17,8 +17,14 @@ bool SameBits(const T& a, const T& b) {
 
 bool Same(const host::RecordingFile& a, const host::RecordingFile& b) {
   if (a.channels.size() != b.channels.size() || a.blocks.size() != b.blocks.size() ||
-      a.comments.size() != b.comments.size())
+      a.comments.size() != b.comments.size() || a.conversions.size() != b.conversions.size())
     return false;
+  for (std::size_t i = 0; i < a.conversions.size(); ++i) {
+    const host::RecordingFileConversion& x = a.conversions[i];
+    const host::RecordingFileConversion& y = b.conversions[i];
+    if (x.channel != y.channel || !SameBits(x.slope, y.slope) || !SameBits(x.offset, y.offset) || x.units != y.units)
+      return false;
+  }
   for (std::size_t i = 0; i < a.channels.size(); ++i)
     if (a.channels[i].title != b.channels[i].title || a.channels[i].units != b.channels[i].units) return false;
   for (std::size_t i = 0; i < a.blocks.size(); ++i) {

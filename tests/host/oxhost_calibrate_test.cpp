@@ -80,7 +80,7 @@ TEST_F(CalibrateFixture, FindsTheAnalysersLinesAndWritesARecordingThatAnalysesLi
   ASSERT_EQ(file.conversions.size(), 2u);
   EXPECT_EQ(file.conversions[0].units, L"%O2");
   EXPECT_EQ(file.blocks.size(), 2u);
-  EXPECT_EQ(file.comments.size(), 2u + 12u);  // the test block's and the calibration's
+  EXPECT_EQ(file.comments.size(), 2u + 2u + 12u);  // the test block's, the gas block's, the calibration's
 
   // Its test block, read through the lines, gives the rows of the same gases
   // recorded in percent (the shipped example) within 0.5 % of each column's range.

@@ -69,6 +69,7 @@ TEST_F(DialogRun, RefusedOptionsNameTheFieldAndWriteNothing) {
   const Case cases[] = {
       {"--averaging-time 5", "--averaging-time 5: Averaging time: Value must be in range 10 to 120."},
       {"--weight 501", "--weight 501: Weight: Value must be in range 0 to 500."},
+      {"--second-gas-sample-time 5", "--second-gas-sample-time 5: Sample time: Value must be in range 10 to 120."},
       {"--expired-humidity 0.9", "--expired-humidity: no page of the settings dialog edits it"},
       {"--inspired-o2 0.2", "--inspired-o2: no page of the settings dialog edits it"},
       {"--humidity 0.5", "--humidity: the \"Relative humidity:\" field is disabled for this set-up"},
@@ -84,6 +85,18 @@ TEST_F(DialogRun, RefusedOptionsNameTheFieldAndWriteNothing) {
     EXPECT_TRUE(r.out.empty()) << c.options;
     EXPECT_FALSE(fs::exists(csv)) << c.options;
   }
+}
+
+// The Calibration page's values reach the stored settings as the stream puts them there.
+TEST_F(DialogRun, CalibrationValuesAreStoredTheSame) {
+  const std::string options =
+      "--first-gas-flush-time 20 --first-gas-o2-percent 21.5 --gas-switch-wait-time 12 "
+      "--second-gas-sample-time 30 --second-gas-co2-percent 5.25";
+  const fs::path viaStream = folder.Path() / "stream.doc", viaDialog = folder.Path() / "dialog.doc";
+  ASSERT_EQ(Run(options + " --save " + viaStream.string(), false).status, 0);
+  const auto r = Run(options + " --save " + viaDialog.string(), true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(oxtest::ReadFile(viaDialog), oxtest::ReadFile(viaStream));
 }
 
 TEST_F(DialogRun, PicturesOfEveryPage) {

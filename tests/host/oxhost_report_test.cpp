@@ -46,13 +46,14 @@ struct OxhostReport : ::testing::Test {
 }  // namespace
 
 // The sections on page 0 under the plots that fit; the other plots two to a
-// row on the following pages, in view-class order; every page numbered.
+// row on the following pages, in view-class order; the log table on the page
+// after the last plot; every page numbered.
 TEST_F(OxhostReport, TheReportHoldsTheSettingsAndEveryOpenPlot) {
   const fs::path pdf = folder / "R.pdf";
   const auto r = hosttest::RunProgram(
       "oxhost", {"analyse", example, "--enable", "--weight", "70", "--show", "all", "--report", pdf.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(PageCount(pdf), 3);
+  ASSERT_EQ(PageCount(pdf), 4);
   const std::string first = PageText(pdf, 1);
   for (const char* line :
        {"General Details", "Data Selection: 12:00:00.00 AM to 12:05:00.00 AM", "Averaging Time: 10 s",
@@ -67,6 +68,10 @@ TEST_F(OxhostReport, TheReportHoldsTheSettingsAndEveryOpenPlot) {
   for (const char* title : {"VCO2 vs Time", "VE(BTPS) vs Time", "3."})
     EXPECT_NE(third.find(title), std::string::npos) << title << "\n" << third;
   EXPECT_EQ(second.find("General Details"), std::string::npos);
+  const std::string table = PageText(pdf, 4);
+  for (const char* text : {"Time (s)", "VO2 (L/min)", "RER", "300.0", "4."})
+    EXPECT_NE(table.find(text), std::string::npos) << text << "\n" << table;
+  EXPECT_EQ(third.find("Time (s) VE(BTPS) (L/min)"), std::string::npos);
 }
 
 // Without windows the report is its one page of sections; the selection's

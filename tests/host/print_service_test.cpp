@@ -123,7 +123,7 @@ struct PrintServiceTest : ::testing::Test {
 
 TEST_F(PrintServiceTest, PagesInOrderThenTheirDCsLetGo) {
   EXPECT_EQ(service->PrintPrintout(&printout, 1), S_OK);
-  EXPECT_EQ(printout.log, (Log{"begin", "count", "last? 0", "skip? 0", "setup", "page 0", "last? 1", "skip? 1", "setup",
+  EXPECT_EQ(printout.log, (Log{"begin", "setup", "count", "last? 0", "skip? 0", "setup", "page 0", "last? 1", "skip? 1", "setup",
                                "page 1", "last? 2", "setup none"}));
   ASSERT_EQ(service->Jobs().size(), 1u);
   const auto& job = service->Jobs()[0];
@@ -148,14 +148,14 @@ TEST_F(PrintServiceTest, ThePrintoutSaysWhenItIsDone) {
   printout.log.clear();
   EXPECT_EQ(service->PrintPrintout(&printout, 1), S_OK);
   EXPECT_EQ(service->Jobs().back().pagesPrinted, 0);
-  EXPECT_EQ(printout.log, (Log{"begin", "count", "last? 0", "setup none"}));
+  EXPECT_EQ(printout.log, (Log{"begin", "setup", "count", "last? 0", "setup none"}));
 }
 
 TEST_F(PrintServiceTest, SkippedPagesAreAskedAboutButNotDrawn) {
   printout.pages = 3;
   printout.skipped = {1};
   EXPECT_EQ(service->PrintPrintout(&printout, 1), S_OK);
-  EXPECT_EQ(printout.log, (Log{"begin", "count", "last? 0", "skip? 0", "setup", "page 0", "last? 1", "skip? 1",
+  EXPECT_EQ(printout.log, (Log{"begin", "setup", "count", "last? 0", "skip? 0", "setup", "page 0", "last? 1", "skip? 1",
                                "last? 2", "skip? 2", "setup", "page 2", "last? 3", "setup none"}));
   EXPECT_EQ(service->Jobs().back().pagesPrinted, 2);
 }

@@ -79,7 +79,7 @@ TEST_F(LoadedModule, EveryViewClassMakesItsWindowInTheClientWindow) {
     EXPECT_EQ(GetParent(window), frame.handle);
     int children = 0;
     for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++children;
-    EXPECT_EQ(children, viewName == L"Log Window" ? 0 : 3) << std::string(viewName.begin(), viewName.end());
+    EXPECT_EQ(children, viewName == L"Log Window" ? 2 : 3) << std::string(viewName.begin(), viewName.end());
     name = nullptr;
     view.p->GetName(&name);
     EXPECT_EQ(modtest::TakeBstr(name), viewName);

@@ -17,6 +17,9 @@
 #include "platform/win32/testhooks/screenshot_hooks.h"
 #include "platform/win32/user.h"
 #include "tests/engine/DocFixture.h"
+#include "tests/foundation/ChildReport.h"
+#include "tests/framework/NuxHooks.h"
+#include "tests/support/child_process.h"
 #include "windows/OxaventPlotPrintout.h"
 
 namespace {
@@ -70,7 +73,9 @@ class PlotViewTest : public doctest::DocTest {
   ReleaseInterfacePtr<IDocument> document;
   HWND frame = nullptr;
   std::unique_ptr<OWL::TWindow> parent;
+  friend void NoScaleFactoryScenario();
 };
+void NoScaleFactoryScenario();
 
 TEST_F(PlotViewTest, AxisRangesFollowTheRulesOfEachQuantity) {
   double recordingTime = 0;
@@ -307,6 +312,60 @@ TEST_F(PlotViewTest, APrintoutOutlivingItsViewHasNoPageAndDrawsNothing) {
   EXPECT_EQ(printout->SetupDC(&page, screen, nullptr), S_OK);
   EXPECT_EQ(printout->PrintPage(0, &page), S_OK);
   ReleaseDC(nullptr, screen);
+}
+
+// Without the framework's scale factory no axis can be made: the view is not
+// made at all, and a drawing of it draws nothing. Run in a fresh process, where
+// the factory has not been asked for yet.
+PlotViewTest* g_child = nullptr;
+
+void NoScaleFactoryScenario() {
+  nuxtest::RefuseClassNumbers(1000);
+  auto view = std::make_unique<OxaventPlotView>(ResultColumn::Time, ResultColumn::VE, L"Test Plot",
+                                                g_child->parent.get(), nullptr, nullptr, g_child->document.Get(),
+                                                nullptr);
+  view->Attr.W = 400;
+  view->Attr.H = 300;
+  childtest::Report("created", view->Create());
+  childtest::Report("window", view->GetHandle() != nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 50, 50);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT all{0, 0, 50, 50};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  {
+    OWL::TDC dc(memory);
+    view->DrawPlot(dc, OWL::TRect(0, 0, 50, 50));
+  }
+  int drawn = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 50; ++x) drawn += GetPixel(memory, x, y) != 0xFFFFFF;
+  childtest::Report("drawn", drawn);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  view.reset();
+  childtest::Report("views", int(g_child->Doc()->PlotViews().size()));
+}
+
+const childtest::Scenario kScenarios[] = {{"no-factory", NoScaleFactoryScenario}};
+
+TEST_F(PlotViewTest, ChildRun) {
+  g_child = this;
+  childtest::RunScenarioIfChild(kScenarios);
+}
+
+TEST(PlotView, WithoutAScaleFactoryTheViewIsNotMade) {
+  const oxtest::ChildResult r = oxtest::RunInFreshProcess("PlotViewTest.ChildRun", "no-factory");
+  ASSERT_TRUE(r.exited) << r.err;
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  auto got = childtest::Reported(r.out);
+  EXPECT_EQ(got["created"], "0");
+  EXPECT_EQ(got["window"], "0");
+  EXPECT_EQ(got["drawn"], "0");
+  EXPECT_EQ(got["views"], "0");
 }
 
 }  // namespace

@@ -29,6 +29,20 @@ std::vector<MessageBoxCall> MessageBoxCalls();
 void SetMessageBoxObserver(std::function<void(const MessageBoxCall&)> observer);
 // The default answer of a box with these flags.
 int DefaultMessageBoxAnswer(UINT flags);
+struct SaveFileCall {
+  HWND owner;
+  std::wstring title;
+  std::wstring filter;  // the pairs with '|' for each NUL
+  std::wstring initialDir;
+  std::wstring defaultExtension;
+  DWORD flags;
+  std::wstring answer;  // empty: cancelled
+};
+// The next Save dialogs answer these paths in order (an empty path cancels);
+// without one queued a Save dialog is cancelled.
+void QueueSaveFileAnswer(const std::wstring& path);
+std::vector<SaveFileCall> SaveFileCalls();
+
 // Forgets the calls, answers and observer.
 void ResetResponder();
 
