@@ -380,8 +380,13 @@ class DragScale final : public IScale, public IDragScale, public IScaleStyle, pu
           LineTo(hdc, x, y + tick);
         }
         if (parts_ & kScalePartLabels) {
+          // Kept whole inside the scale's rectangle at its two ends.
           const std::wstring label = Label(v, decimals);
-          TextOutW(hdc, x, y + tick + gap, label.c_str(), int(label.size()));
+          SIZE size{};
+          GetTextExtentPoint32W(hdc, label.c_str(), int(label.size()), &size);
+          const int half = int(size.cx) / 2;
+          const int at = std::max<int>(r.left + half, std::min<int>(x, r.right - 1 - half));
+          TextOutW(hdc, at, y + tick + gap, label.c_str(), int(label.size()));
         }
       }
       const std::wstring caption = Caption();
