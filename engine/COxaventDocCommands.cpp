@@ -9,6 +9,7 @@
 #include "engine/COxaventDoc.h"
 #include "engine/ModuleMessage.h"
 #include "engine/OxaventIds.h"
+#include "engine/ReportMaker.h"
 #include "engine/SettingsDialogRunner.h"
 #include "framework/ComEntry.h"
 #include "framework/FrameworkIds.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const wchar_t* kHelpBook = L"OxaventHelp";
 constexpr const wchar_t* kIntroTopic = L"OXAV_Intro1";
+// How the report is handed to the print service.
+constexpr int kReportPrintFlag = 2;
 
 // The command id of command N: class number of GUID_OxaventDocObj << 16 | N.
 DWORD CommandIdOf(DWORD n) {
@@ -185,8 +188,30 @@ void COxaventDoc::CeCalibration(INUXCommandEnabler*& enabler) {
   Enable(enabler, on);
 }
 
-// The printed report comes with the module's windows; its query is complete.
-void COxaventDoc::CmPrintReport() {}
+// The report titled with the host document's name and string 411, handed to
+// the host's print service.
+void COxaventDoc::CmPrintReport() {
+  std::wstring title;
+  if (IDocument* parent = GetParentDocument()) {
+    ReleaseInterfacePtr<ICustomDocument2> custom;
+    BSTR name = nullptr;
+    if (SUCCEEDED(parent->QueryInterface(IID_PPV_ARGS(custom.Out()))) && custom &&
+        SUCCEEDED(custom->GetName(&name)) && name)
+      title.assign(name, SysStringLen(name));
+    SysFreeString(name);
+  }
+  const WYK::String suffix = LoadModuleString(IDS_REPORT_TITLE);
+  if (suffix.CStr()) title += suffix.CStr();
+  IDocument* document = GetHostDocument();
+  if (!document) return;
+  ReleaseInterfacePtr<IHostServices> services;
+  if (FAILED(document->GetHostServices(services.Out())) || !services) return;
+  ReleaseInterfacePtr<IHostPrintService> printService;
+  if (FAILED(services->GetPrintService(printService.Out())) || !printService) return;
+  ReleaseInterfacePtr<INUXPrintout> report;
+  report.Attach(MakeReport(this, title.c_str()));
+  if (report) printService->PrintPrintout(report.Get(), kReportPrintFlag);
+}
 
 void COxaventDoc::CeModuleEnabled(INUXCommandEnabler*& enabler) { Enable(enabler, Enabled()); }
 

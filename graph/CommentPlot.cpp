@@ -36,6 +36,8 @@ void CommentPlot::Draw(OWL::TDC& dc, const OWL::TRect& rect, std::span<IRecordCo
     if (!comment) continue;
     if (timeAxis_ != kTimeAlongX) return;
     CommentMarker marker{kCommentMarkerSize, MarkX(comment, sampleInterval, rect.left), top, bottom, 0, int(flags_)};
+    // A comment before or after the x range would be drawn over the axis or beside the plot.
+    if (marker.x < rect.left || marker.x >= rect.right) continue;
     CommentMarkerWork work{};
     comment->DrawMarker(dc, dc, &marker, &work, flags_);
   }

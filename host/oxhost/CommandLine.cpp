@@ -85,6 +85,8 @@ const char kUsage[] =
     "  --print DIR              runs each open window's Print and writes what it printed as DIR/TITLE.pdf\n"
     "  --data-pad FILE          presses the Log window's \"Add to Data Pad\" and writes the host's data pad\n"
     "                           as UTF-8 tab-separated text, a line per pad row from row 0\n"
+    "  --report FILE            runs Print Report after the run (with the windows opened) and writes\n"
+    "                           what it printed to FILE (a PDF)\n"
     "\n"
     "Options take their value as the next argument or after '=' (--pressure=745).\n"
     "Exit status: 0 success, 1 a failed run, 2 a wrong command line.\n";
@@ -154,6 +156,7 @@ const std::map<std::string, OptionRule>& OptionRules() {
       {"--open", {true, [](O& o, S, S v) { o.openDocument = v; }}},
       {"--save", {true, [](O& o, S, S v) { o.saveDocument = v; }}},
       {"--csv", {true, [](O& o, S, S v) { o.csv = v; }}},
+      {"--report", {true, [](O& o, S, S v) { o.report = v; }}},
       {"--write", {true, [](O& o, S, S v) { o.writeRecording = v; }}},
       {"--show", {true, [](O& o, S n, S v) { ParseShow(o.windows, n, v); }}},
       {"--window-size", {true, [](O& o, S n, S v) { ParseWindowSize(o.windows, n, v); }}},
@@ -324,6 +327,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     if (chunk) throw UsageError("--chunk applies to sample");
     if (csv) throw UsageError("--csv applies to analyse and sample; calibrate makes no result table");
     if (o.windows.Any()) throw UsageError("the window options apply to analyse and sample");
+    if (!o.report.empty()) throw UsageError("--report applies to analyse and sample");
   } else if (write) {
     throw UsageError("--write applies to calibrate");
   }

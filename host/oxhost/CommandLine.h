@@ -62,6 +62,7 @@ struct Options {
   std::string openDocument;
   std::string saveDocument;
   std::string csv;
+  std::string report;  // --report: the printed report's PDF
   std::string writeRecording;  // calibrate: the recording with its comments and conversions
   SelectionOptions selection;
   int chunk = 100;  // samples per chunk while sampling

@@ -38,7 +38,8 @@ void CheckOutputs(const Options& o) {
   const Named outputs[] = {{"--csv", o.csv},
                            {"--save", o.saveDocument},
                            {"--write", o.writeRecording},
-                           {"--data-pad", o.windows.dataPad}};
+                           {"--data-pad", o.windows.dataPad},
+                           {"--report", o.report}};
   const Named inputs[] = {{"the recording", o.recording}, {"--open", o.openDocument}};
   for (const Named& out : outputs) {
     if (out.path.empty()) continue;
@@ -52,6 +53,9 @@ void CheckOutputs(const Options& o) {
     throw UsageError("--csv and --save name the same file");
   if (!o.writeRecording.empty() && !o.saveDocument.empty() && SameFile(o.writeRecording, o.saveDocument))
     throw UsageError("--write and --save name the same file");
+  for (const Named& other : {Named{"--csv", o.csv}, Named{"--save", o.saveDocument}})
+    if (!o.report.empty() && !other.path.empty() && SameFile(o.report, other.path))
+      throw UsageError(std::string("--report and ") + other.option + " name the same file");
   for (const Named& folder : {Named{"--png", o.windows.png}, Named{"--copy", o.windows.copy},
                               Named{"--print", o.windows.print}}) {
     std::error_code ec;
@@ -162,6 +166,7 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     files.Add(o.saveDocument, session.SaveHostDocument());
   }
   AddWindowOutputs(views, session.HostDocument(), o.windows, files);
+  if (!o.report.empty()) files.Add(o.report, session.PrintReport());
   MakeWindowFolders(o.windows);
   if (!o.dialogPictures.empty()) fs::create_directories(o.dialogPictures);
   files.Commit();

@@ -55,6 +55,7 @@ Session::Session(ModuleLibrary& module, host::RecordingFile& file) : module_(mod
   for (const host::RecordingFileChannel& c : file_.channels) recording.AddChannel(c.title, c.units);
   for (const host::RecordingFileConversion& c : file_.conversions)
     recording.SetConversion(c.channel, host::Recording::Conversion{c.slope, c.offset, c.units});
+  if (file_.startTimeOfDay) recording.SetStartTimeOfDay(*file_.startTimeOfDay);
 }
 
 Session::~Session() {

@@ -85,6 +85,10 @@ class Session {
   // presses Stop when the recording ends first. Throws SessionError when the
   // command is disabled or the dialog closes before it starts.
   CalibrationReport Calibrate();  // Calibrate.cpp
+  // Runs the module's Print Report command as the menu would and answers the
+  // PDF the print service wrote. Throws SessionError when the command is
+  // disabled or nothing was printed.
+  std::string PrintReport();  // Report.cpp
   // The host document's file content, after event 0x80050005 let the module
   // store its objects.
   std::string SaveHostDocument();

@@ -1,5 +1,6 @@
 #include "host/services/PrintService.h"
 
+#include "platform/win32/gdisurface.h"
 #include "platform/win32/oleauto.h"
 #include "platform/win32/testhooks/gdi_hooks.h"
 #include "platform/win32/wingdi.h"
@@ -21,6 +22,23 @@ class PrinterDC {
 
  private:
   HDC hdc_;
+};
+
+// The screen DC a run hands its printout beside the printer's: it shows the
+// printed page at the screen's resolution.
+class ScreenDC {
+ public:
+  ScreenDC() = default;
+  ~ScreenDC() {
+    if (hdc_) DeleteDC(hdc_);
+  }
+  ScreenDC(const ScreenDC&) = delete;
+  ScreenDC& operator=(const ScreenDC&) = delete;
+  void Make(HDC printer) { hdc_ = win32::gdi::CreatePageViewDC(printer); }
+  HDC Get() const { return hdc_; }
+
+ private:
+  HDC hdc_ = nullptr;
 };
 
 // Holds the printout for the run; at its end the printout lets go of the
@@ -90,6 +108,7 @@ HRESULT PrintService::PrintPrintout(INUXPrintout* printout, int flag) {
 
 HRESULT PrintService::Print(INUXPrintout* printout, int flag, Job& job) {
   PrinterDC dc;  // made first, so that it goes after the printout let go of it
+  ScreenDC screen;
   PrintRun run(printout);
   job.name = NameOf(printout);
   job.flag = flag;
@@ -108,6 +127,11 @@ HRESULT PrintService::Print(INUXPrintout* printout, int flag, Job& job) {
   if (!dc.Get()) return E_FAIL;
   DOCINFOW info{sizeof(DOCINFOW), job.name.c_str(), nullptr, nullptr, 0};
   if (StartDocW(dc.Get(), &info) <= 0) return E_FAIL;
+  screen.Make(dc.Get());
+  if (!screen.Get()) {
+    AbortDoc(dc.Get());
+    return E_FAIL;
+  }
   const RECT page{0, 0, GetDeviceCaps(dc.Get(), HORZRES), GetDeviceCaps(dc.Get(), VERTRES)};
 
   auto fail = [&](HRESULT hr) {
@@ -117,7 +141,7 @@ HRESULT PrintService::Print(INUXPrintout* printout, int flag, Job& job) {
   HRESULT hr = printout->BeginPrinting();
   if (FAILED(hr)) return fail(hr);
   // The page count depends on the page: the printer is set up before it is asked.
-  hr = printout->SetupDC(&page, dc.Get(), dc.Get());
+  hr = printout->SetupDC(&page, screen.Get(), dc.Get());
   if (FAILED(hr)) return fail(hr);
   int count = 0;
   hr = printout->GetPageCount(&count);
@@ -129,7 +153,7 @@ HRESULT PrintService::Print(INUXPrintout* printout, int flag, Job& job) {
     if (n >= pageLimit_) return fail(E_FAIL);
     if (type && type->IsPageSkipped(n)) continue;
     if (StartPage(dc.Get()) <= 0) return fail(E_FAIL);
-    hr = printout->SetupDC(&page, dc.Get(), dc.Get());
+    hr = printout->SetupDC(&page, screen.Get(), dc.Get());
     if (SUCCEEDED(hr)) hr = printout->PrintPage(n, &page);
     if (FAILED(hr)) return fail(hr);
     EndPage(dc.Get());

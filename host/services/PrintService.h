@@ -2,9 +2,10 @@
 // settings (a PDF file). It asks the pages in ascending order from 0 without
 // skipping a number: before page n it asks IsLastPage(n), whether the page
 // before was the last (so after each page whether it was the last), and stops
-// at the first yes; it sets up the printer DC before the page count and before
-// each page. Pages the printout's selection leaves out are asked about but not
-// drawn.
+// at the first yes; it sets up the DCs before the page count and before each
+// page. Pages the printout's selection leaves out are asked about but not
+// drawn. The printout gets two DCs: the printer's, and a screen DC that shows
+// the page at screen resolution, on which it draws with the printer's metrics.
 #pragma once
 
 #include <atomic>

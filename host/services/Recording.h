@@ -102,6 +102,9 @@ class Recording final : public IRecordData, public ITarvikRecording, public IRec
   // The record index of the block's first sample (blocks counted one after
   // the other); -1 for a bad block.
   long long BlockStart(int block) const;
+  // The time of day of the first sample, seconds since midnight (0 unless set).
+  void SetStartTimeOfDay(double seconds) { startTimeOfDay_ = seconds; }
+  double StartTimeOfDay() const { return startTimeOfDay_; }
   // The {offset, block} of a record index (at a block's end: the next block's
   // start; the last block's end is its own); E_INVALIDARG past the end.
   HRESULT PositionOfIndex(int sample, RecordPosition* at) const;
@@ -149,6 +152,9 @@ class Recording final : public IRecordData, public ITarvikRecording, public IRec
   HRESULT STDMETHODCALLTYPE GetChannelSampleCount(DWORD flags, LONGLONG blockLength, int channel,
                                                   int* count) override;
   HRESULT STDMETHODCALLTYPE LocatePosition(const RecordPosition* at, RecordIndex* index) override;
+  // The start time of day, the durations of the blocks before the index's and
+  // its offset times that block's interval.
+  HRESULT STDMETHODCALLTYPE GetTimeOfDay(const RecordIndex* index, double* seconds) override;
   HRESULT STDMETHODCALLTYPE TranslatePosition(int sample, int* translated) override;
   // A key equal to kInputUnitsKey reads the samples as recorded, any other
   // (or none) through the channel's conversion. The range must lie in one block.
@@ -189,6 +195,7 @@ class Recording final : public IRecordData, public ITarvikRecording, public IRec
   std::vector<std::optional<Conversion>> conversions_;  // by channel
   std::vector<Comment> comments_;
   double nextRunInterval_ = 0;
+  double startTimeOfDay_ = 0;
   HRESULT failures_[6] = {S_OK, S_OK, S_OK, S_OK, S_OK, S_OK};  // by Operation
 };
 

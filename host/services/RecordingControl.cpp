@@ -107,6 +107,17 @@ HRESULT Recording::LocatePosition(const RecordPosition* at, RecordIndex* index) 
   return S_OK;
 }
 
+HRESULT Recording::GetTimeOfDay(const RecordIndex* index, double* seconds) {
+  if (!index || !seconds) return E_POINTER;
+  *seconds = 0;
+  RecordPosition at{0, 0};
+  if (FAILED(PositionOfIndex(index->sample, &at))) return E_INVALIDARG;
+  double t = startTimeOfDay_;
+  for (int b = 0; b < at.block; ++b) t += BlockLength(b) * blocks_[size_t(b)].interval;
+  *seconds = t + at.offset * blocks_[size_t(at.block)].interval;
+  return S_OK;
+}
+
 HRESULT Recording::TranslatePosition(int sample, int* translated) {
   if (!translated) return E_POINTER;
   *translated = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ inline constexpr std::string_view kRecordingFileHeader = "oxavent-recording 1";
 // Version 2 adds the channels' unit conversions; the writer writes it only
 // for a recording that has one, and the reader takes both.
 inline constexpr std::string_view kRecordingFileHeader2 = "oxavent-recording 2";
+// Version 3 adds the time of day the recording starts at ("start HH:MM:SS");
+// written only for a recording that has one.
+inline constexpr std::string_view kRecordingFileHeader3 = "oxavent-recording 3";
 
 struct RecordingFileChannel {
   std::wstring title;
@@ -56,6 +60,8 @@ struct RecordingFile {
   std::vector<RecordingFileConversion> conversions;  // at most one per channel
   std::vector<RecordingFileBlock> blocks;
   std::vector<RecordingFileComment> comments;  // by block, then position, in file order
+  // Seconds since midnight at the first sample; without it the recording starts at 00:00:00.
+  std::optional<double> startTimeOfDay;
 };
 
 // A fault in a recording file. what() is "FILE:LINE: MESSAGE", or

@@ -75,6 +75,7 @@ class RecordingFileParser::Impl {
   void Block(const std::vector<Token>& tokens);
   void Comment(const std::vector<Token>& tokens);
   void Conversion(const std::vector<Token>& tokens);
+  void Start(const std::vector<Token>& tokens);
   void Samples(const std::vector<Token>& tokens);
   // Checks that the current block holds what it declared.
   void CloseBlock();
@@ -182,9 +183,9 @@ void RecordingFileParser::Impl::Header(const std::vector<Token>& tokens) {
     Fail("not a recording file: the first line must be \"" + expected + "\"");
   if (tokens.size() != 2 || tokens[1].quoted)
     Fail("the first line must be \"" + expected + "\"");
-  if (tokens[1].text != "1" && tokens[1].text != "2")
-    Fail("format version " + Shown(tokens[1].text) + " is not supported; this program reads versions 1 and 2");
-  version_ = tokens[1].text == "2" ? 2 : 1;
+  if (tokens[1].text != "1" && tokens[1].text != "2" && tokens[1].text != "3")
+    Fail("format version " + Shown(tokens[1].text) + " is not supported; this program reads versions 1, 2 and 3");
+  version_ = tokens[1].text[0] - '0';
   headerSeen_ = true;
 }
 
@@ -198,10 +199,12 @@ void RecordingFileParser::Impl::Keyword(const std::vector<Token>& tokens) {
     Comment(tokens);
   } else if (word == "conversion") {
     Conversion(tokens);
+  } else if (word == "start") {
+    Start(tokens);
   } else if (word == "oxavent-recording") {
     Fail("a second header line");
   } else {
-    Fail("unknown line " + Shown(word) + " (expected channel, " + (version_ >= 2 ? "conversion, " : "") +
+    Fail("unknown line " + Shown(word) + " (expected channel, " + (version_ >= 2 ? "conversion, " : "") + (version_ >= 3 ? "start, " : "") +
          "block, comment or samples)");
   }
 }
@@ -232,6 +235,30 @@ void RecordingFileParser::Impl::Conversion(const std::vector<Token>& tokens) {
   c.offset = Double(tokens[3], "conversion offset");
   c.units = Wide(tokens[4].text);
   out_.conversions.push_back(std::move(c));
+}
+
+void RecordingFileParser::Impl::Start(const std::vector<Token>& tokens) {
+  if (version_ < 3) Fail("a start line needs format version 3 (\"" + std::string(kRecordingFileHeader3) + "\")");
+  if (!out_.blocks.empty()) Fail("start after the first block; the start time comes before the blocks");
+  if (out_.startTimeOfDay) Fail("a second start line");
+  const char* kForm = "a start line is: start HH:MM:SS (the time of day of the first sample, seconds may have decimals)";
+  if (tokens.size() != 2 || tokens[1].quoted) Fail(kForm);
+  const std::string& t = tokens[1].text;
+  int h = 0, m = 0;
+  double s = 0;
+  if (t.size() < 8 || t[2] != ':' || t[5] != ':') Fail(kForm);
+  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (t[i] < '0' || t[i] > '9') Fail(kForm);
+  h = (t[0] - '0') * 10 + (t[1] - '0');
+  m = (t[3] - '0') * 10 + (t[4] - '0');
+  if (t.size() > 8) {
+    if (t[8] != '.' || t.size() == 9) Fail(kForm);
+    for (size_t i = 9; i < t.size(); ++i)
+      if (t[i] < '0' || t[i] > '9') Fail(kForm);
+  }
+  s = std::strtod(t.c_str() + 6, nullptr);
+  if (h > 23 || m > 59 || s >= 60) Fail("start time " + Shown(t) + " is not a time of day (00:00:00 to 23:59:59.99)");
+  out_.startTimeOfDay = h * 3600.0 + m * 60.0 + s;
 }
 
 void RecordingFileParser::Impl::Block(const std::vector<Token>& tokens) {

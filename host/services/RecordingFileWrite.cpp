@@ -62,6 +62,8 @@ void AppendNumber(std::string& out, T value) {
 
 void Check(const RecordingFile& content) {
   if (content.channels.empty()) throw std::invalid_argument("a recording file needs a channel");
+  if (content.startTimeOfDay && !(*content.startTimeOfDay >= 0 && *content.startTimeOfDay < 86400))
+    throw std::invalid_argument("the start time of day is not within a day");
   if (content.blocks.empty()) throw std::invalid_argument("a recording file needs a block");
   for (const RecordingFileChannel& c : content.channels)
     if (c.title.empty()) throw std::invalid_argument("a channel title is empty");
@@ -114,8 +116,21 @@ std::string FormatRecordingFile(const RecordingFile& content) {
   std::stable_sort(comments.begin(), comments.end(), [](const auto& a, const auto& b) {
     return a.block != b.block ? a.block < b.block : a.position < b.position;
   });
-  std::string out(content.conversions.empty() ? kRecordingFileHeader : kRecordingFileHeader2);
+  std::string out(content.startTimeOfDay ? kRecordingFileHeader3
+                                         : content.conversions.empty() ? kRecordingFileHeader : kRecordingFileHeader2);
   out += '\n';
+  if (content.startTimeOfDay) {
+    const double t = *content.startTimeOfDay;
+    const int h = int(t / 3600), m = int((t - h * 3600) / 60);
+    char hm[8];
+    std::snprintf(hm, sizeof hm, "%02d:%02d:", h, m);
+    out += "start ";
+    out += hm;
+    const double s = t - h * 3600 - m * 60;
+    if (s < 10) out += '0';
+    AppendNumber(out, s);
+    out += '\n';
+  }
   for (const RecordingFileChannel& c : content.channels) {
     out += "channel ";
     AppendQuoted(out, c.title);
@@ -183,6 +198,7 @@ ComPtr<Recording> MakeRecording(const RecordingFile& content) {
   for (const RecordingFileChannel& c : content.channels) recording->AddChannel(c.title, c.units);
   for (const RecordingFileConversion& c : content.conversions)
     recording->SetConversion(c.channel, Recording::Conversion{c.slope, c.offset, c.units});
+  if (content.startTimeOfDay) recording->SetStartTimeOfDay(*content.startTimeOfDay);
   for (const RecordingFileBlock& b : content.blocks) {
     const int block = recording->AddBlock(b.sampleInterval);
     for (std::size_t c = 0; c < b.samples.size(); ++c)

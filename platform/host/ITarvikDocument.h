@@ -55,6 +55,11 @@ struct ITarvikRecording : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE LocatePosition(const RecordPosition* /*at*/, RecordIndex* /*index*/) {
     return E_NOTIMPL;
   }
+  // The time of day of a record index, in seconds since midnight.
+  virtual HRESULT STDMETHODCALLTYPE GetTimeOfDay(const RecordIndex* /*index*/, double* seconds) {
+    if (seconds) *seconds = 0;
+    return E_NOTIMPL;
+  }
   // The first word of the record index where the block holding the sample
   // (a RecordIndex's first word) began.
   virtual HRESULT STDMETHODCALLTYPE TranslatePosition(int /*sample*/, int* /*translated*/) { return E_NOTIMPL; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/win32/display.h"
 #include "platform/win32/gdi_internal.h"
 #include "platform/win32/gdisurface.h"
 #include "platform/win32/testhooks/gdi_hooks.h"
@@ -78,6 +79,21 @@ HDC CreatePreviewDC(HDC drawOn, HDC attrib, double scaleX, double scaleY) {
   dc->st.playSx = scaleX > 0 ? scaleX : (double)target->dpiX / a->dpiX;
   dc->st.playSy = scaleY > 0 ? scaleY : (double)target->dpiY / a->dpiY;
   ApplyClip(dc);
+  return hdc;
+}
+
+HDC CreatePageViewDC(HDC printer) {
+  DC* p = AsDc(printer);
+  if (!p || !p->inDoc || !p->surface || p->dpiX <= 0 || p->dpiY <= 0) return nullptr;
+  const int dpi = (int)win32::display::SystemDpi();
+  HDC hdc = CreateSurfaceDC(p->surface, POINT{0, 0}, nullptr, dpi);
+  DC* dc = AsDc(hdc);
+  if (!dc) return nullptr;
+  const int w = (int)std::lround((double)p->physical.cx * dpi / p->dpiX);
+  const int h = (int)std::lround((double)p->physical.cy * dpi / p->dpiY);
+  SetDcSurface(dc, p->surface, p->vector, p->surfaceScale * p->dpiX / dpi, w, h);
+  dc->dpiX = dc->dpiY = dpi;
+  dc->physical = {w, h};
   return hdc;
 }
 

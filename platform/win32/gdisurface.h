@@ -17,6 +17,11 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clip, in
 // (scaleX, scaleY) onto the surface; by default the ratio of the two DCs' DPI.
 HDC CreatePreviewDC(HDC drawOn, HDC attrib, double scaleX = 0, double scaleY = 0);
 
+// A screen-resolution DC over the page of a printer DC whose document has
+// started: drawing on it lands on the printed page at the screen's scale, as
+// on a print preview of the page. Null without a started document.
+HDC CreatePageViewDC(HDC printer);
+
 }  // namespace win32::gdi
 
 namespace win32::gdi {

@@ -47,6 +47,19 @@ TEST(CommentPlot, EachCommentDrawsItsMarkAtThePixelOfItsTime) {
   EXPECT_EQ(failing.drawn[0].marker.x, 5);
 }
 
+TEST(CommentPlot, CommentsOutsideTheXRangeDrawNoMark) {
+  CommentScales s;
+  FakeComment before(-1), first(0), last(99), after(100);  // pixels -2, 0, 198 and 200 in a 200 wide plot
+  std::vector<IRecordComment*> comments{&before, &first, &last, &after};
+  CommentPlot plot(&s.x, &s.y, kTimeAlongX);
+  OWL::TDC dc(nullptr);
+  plot.Draw(dc, TRect(5, 3, 205, 103), comments, 1.0);
+  EXPECT_TRUE(before.drawn.empty());
+  EXPECT_EQ(first.drawn.size(), 1u);
+  EXPECT_EQ(last.drawn.size(), 1u);
+  EXPECT_TRUE(after.drawn.empty());
+}
+
 TEST(CommentPlot, ClippingWidensTheMarksToThePlotRectangle) {
   CommentScales s;
   FakeComment a(10);

@@ -235,6 +235,46 @@ TEST(RecordingFile, ConversionsMakeVersionTwoAndReadThroughTheLine) {
   EXPECT_FLOAT_EQ(value, float(recorded / 3.0 - 0.5));
 }
 
+// The start time of day: written only when set (as version 3), read back,
+// and the recording's times of day count on from it over the blocks.
+TEST(RecordingFile, StartTimeOfDayMakesVersionThreeAndTimesTheSamples) {
+  RecordingFile f = ParseRecordingFile(kGood, "good.oxr");
+  ASSERT_EQ(f.blocks.size(), 3u);
+  EXPECT_FALSE(f.startTimeOfDay);
+  auto timeOf = [](RecordingFile& file, RecordPosition at) {
+    ComPtr<host::Recording> r = host::MakeRecording(file);
+    RecordIndex index{};
+    double seconds = -1;
+    EXPECT_EQ(r->LocatePosition(&at, &index), S_OK);
+    EXPECT_EQ(r->GetTimeOfDay(&index, &seconds), S_OK);
+    return seconds;
+  };
+  // The end of the last block, after an empty block: 3 x 0.05 s + 0 + 1 x 2 s.
+  const double second = 2.15;
+  EXPECT_DOUBLE_EQ(timeOf(f, {1, 2}), second);  // from midnight without a start time
+  EXPECT_DOUBLE_EQ(timeOf(f, {0, 0}), 0.0);
+
+  f.startTimeOfDay = 9 * 3600 + 30 * 60 + 5.25;
+  const std::string text = host::FormatRecordingFile(f);
+  EXPECT_EQ(text.rfind("oxavent-recording 3\n", 0), 0u);
+  EXPECT_NE(text.find("\nstart 09:30:05.25\n"), std::string::npos);
+  RecordingFile back = ParseRecordingFile(text, "v3.oxr");
+  ExpectSameContent(back, f);
+  ASSERT_TRUE(back.startTimeOfDay);
+  EXPECT_DOUBLE_EQ(*back.startTimeOfDay, *f.startTimeOfDay);
+  EXPECT_EQ(host::FormatRecordingFile(back), text);
+  EXPECT_DOUBLE_EQ(timeOf(back, {1, 2}), *f.startTimeOfDay + second);
+
+  ComPtr<host::Recording> r = host::MakeRecording(back);
+  RecordIndex past{1 << 30, 0};
+  double seconds = -1;
+  EXPECT_EQ(r->GetTimeOfDay(&past, &seconds), E_INVALIDARG);
+  EXPECT_EQ(r->GetTimeOfDay(nullptr, &seconds), E_POINTER);
+
+  f.startTimeOfDay = 86400;
+  EXPECT_THROW(host::FormatRecordingFile(f), std::invalid_argument);
+}
+
 // A file long enough to cross many of the reader's pieces, of finite floats
 // of every kind (random bits, subnormals, -0, the extremes), written and read
 // back: the same bits.
@@ -270,6 +310,7 @@ TEST(RecordingFile, WrittenFileReadsBackToTheBit) {
 TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
   const std::string head = "oxavent-recording 1\nchannel \"F\" \"L/s\"\nchannel \"O\" \"%O2\"\n";
   const std::string head2 = "oxavent-recording 2\nchannel \"F\" \"L/s\"\nchannel \"O\" \"V\"\n";
+  const std::string head3 = "oxavent-recording 3\nchannel \"F\" \"L/s\"\nchannel \"O\" \"V\"\n";
   struct Case {
     std::string text;
     int line;
@@ -279,7 +320,18 @@ TEST(RecordingFile, MalformedInputNamesTheFileAndLine) {
       {"", 0, "empty file"},
       {"# only a remark\n\n", 0, "empty file"},
       {"channel \"F\" \"L/s\"\n", 1, "not a recording file"},
-      {"oxavent-recording 3\n", 1, "format version \"3\" is not supported"},
+      {"oxavent-recording 4\n", 1, "format version \"4\" is not supported; this program reads versions 1, 2 and 3"},
+      // the start time of day: version 3 only, before the blocks, once, a time within a day
+      {head2 + "start 09:30:00\n", 4, "a start line needs format version 3"},
+      {head3 + "block 0.1 0\nstart 09:30:00\n", 5, "start after the first block"},
+      {head3 + "start 09:30:00\nstart 10:00:00\n", 5, "a second start line"},
+      {head3 + "start 9:30:00\n", 4, "a start line is: start HH:MM:SS"},
+      {head3 + "start 09:30\n", 4, "a start line is"},
+      {head3 + "start \"09:30:00\"\n", 4, "a start line is"},
+      {head3 + "start 09:30:00.\n", 4, "a start line is"},
+      {head3 + "start 09:30:0x\n", 4, "a start line is"},
+      {head3 + "start 24:00:00\n", 4, "start time \"24:00:00\" is not a time of day"},
+      {head3 + "start 12:60:00\n", 4, "is not a time of day"},
       {"oxavent-recording 2\n", 1, "no channel"},
       // conversions: version 2 only, before the blocks, one per channel
       {head + "conversion 2 10 -0.5 \"%O2\"\n", 4, "a conversion line needs format version 2"},
