@@ -10,6 +10,7 @@
 // begins, in view-class order; a view closed since is left out of its cell.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ inline constexpr UINT kSectionFormat = 0x0EC0;  // DT_EXPANDTABS | DT_TABSTOP | 
 // followed by one blank, and a line break comes before the word at which the
 // running width reaches `width`. The text's own line breaks are dropped.
 void WrapText(OWL::TDC& dc, GUILib::TextFormat& format, int width, std::wstring& text);
+// The same with the width of a word (with its blank) told by extentOf.
+void WrapText(const std::function<int(const std::wstring&)>& extentOf, int width, std::wstring& text);
 
 class ReportPrintout : public NUXPrintout {
  public:
@@ -86,6 +89,7 @@ class ReportPrintout : public NUXPrintout {
     int tablePage = -1;
   };
   const std::vector<PagePlan>& Plan() const { return plan_; }
+  const std::vector<ViewBase*>& Views() const { return views; }
   bool Planned() const { return planned_; }
 
  protected:

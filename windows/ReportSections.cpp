@@ -45,6 +45,17 @@ std::wstring Text(const WYK::String& s) { return s.CStr() ? std::wstring(s.CStr(
 void WrapText(OWL::TDC& dc, GUILib::TextFormat& format, int width, std::wstring& text) {
   OWL::TFont font(format.font);
   HGDIOBJ old = ::SelectObject(dc, font.GetHandle());
+  WrapText(
+      [&dc](const std::wstring& word) {
+        SIZE extent{0, 0};
+        ::GetTextExtentPoint32W(dc, word.c_str(), int(word.size()), &extent);
+        return int(extent.cx);
+      },
+      width, text);
+  ::SelectObject(dc, old);
+}
+
+void WrapText(const std::function<int(const std::wstring&)>& extentOf, int width, std::wstring& text) {
   std::wstring out;
   int x = 0;
   size_t i = 0;
@@ -54,19 +65,17 @@ void WrapText(OWL::TDC& dc, GUILib::TextFormat& format, int width, std::wstring&
     while (end < text.size() && !std::iswspace(text[end])) ++end;
     if (end == i) break;
     const std::wstring word = text.substr(i, end - i) + kBlank;
-    SIZE extent{0, 0};
-    ::GetTextExtentPoint32W(dc, word.c_str(), int(word.size()), &extent);
-    x += extent.cx;
+    const int extent = extentOf(word);
+    x += extent;
     if (x < width) {
       out += word;
     } else {
       out += L"\n";
       out += word;
-      x = extent.cx;
+      x = extent;
     }
     i = end;
   }
-  ::SelectObject(dc, old);
   text = std::move(out);
 }
 
