@@ -18,8 +18,8 @@ struct Record {
   int cancelAt = -1;
 };
 Record& R() {
-  static Record* r = new Record;  // lives as long as the library
-  return *r;
+  static Record record;  // goes with the library
+  return record;
 }
 
 class Indicator final : public IProgressIndicator {

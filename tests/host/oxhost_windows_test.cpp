@@ -6,6 +6,7 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -232,4 +233,61 @@ TEST_F(OxhostWindows, SamplingDrawsTheSamePlotAsTheCalculation) {
       differing += p.r != q.r || p.g != q.g || p.b != q.b;
     }
   EXPECT_EQ(differing, 0);
+}
+
+// The log window's copy, data pad and printout hold the table's rows as the
+// window shows them: Time with 1 decimal, the other values with 3.
+TEST_F(OxhostWindows, TheLogWindowsCopyDataPadAndPrintoutHoldTheRowsAsShown) {
+  const fs::path out = folder / "out";
+  const fs::path pad = folder / "pad.txt";
+  const fs::path csv = folder / "rows.csv";
+  const auto r = hosttest::RunProgram(
+      "oxhost", {"analyse", example, "--enable", "--weight", "70", "--show", "Log", "--png", out.string(), "--copy",
+                 out.string(), "--print", out.string(), "--data-pad", pad.string(), "--csv", csv.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Row> rows = ReadCsv(oxtest::ReadFile(csv));
+  ASSERT_EQ(rows.size(), 30u);
+  auto lines = [](const std::string& text, const std::string& end) {
+    std::vector<std::string> got;
+    std::size_t at = 0;
+    for (std::size_t e; (e = text.find(end, at)) != std::string::npos; at = e + end.size())
+      got.push_back(text.substr(at, e - at));
+    return got;
+  };
+  auto fields = [](const std::string& line) {
+    std::vector<std::string> got;
+    std::stringstream in(line);
+    for (std::string f; std::getline(in, f, '\t');) got.push_back(f);
+    return got;
+  };
+  auto format = [](double v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return std::string(text);
+  };
+  const std::vector<std::string> copied = lines(oxtest::ReadFile(out / "Log Window.txt"), "\r\n");
+  std::vector<std::string> padLines = lines(oxtest::ReadFile(pad), "\n");
+  ASSERT_EQ(copied.size(), 31u);
+  ASSERT_EQ(padLines.size(), 32u);
+  EXPECT_EQ(padLines[0], "");  // an empty pad is filled from row 1
+  padLines.erase(padLines.begin());
+  EXPECT_EQ(padLines, copied);
+  EXPECT_EQ(fields(copied[0]).at(1), "Time (s)");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto f = fields(copied[i + 1]);
+    ASSERT_EQ(f.size(), 8u) << copied[i + 1];
+    EXPECT_EQ(f[0], std::to_string(i + 1));
+    EXPECT_EQ(f[1], format(rows[i].time, 1));
+    EXPECT_EQ(f[3], format(rows[i].vo2, 3));
+  }
+  EXPECT_TRUE(Picture::FromPng(out / "Log Window.png"));
+  const std::string pdf = oxtest::ReadFile(out / "Log Window.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+}
+
+TEST_F(OxhostWindows, TheDataPadNeedsTheLogWindow) {
+  const auto r = hosttest::RunProgram(
+      "oxhost", {"analyse", example, "--show", "vo2_time", "--data-pad", (folder / "p.txt").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--data-pad needs the Log window"), std::string::npos) << r.err;
 }

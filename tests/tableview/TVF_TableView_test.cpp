@@ -23,6 +23,9 @@
 #include "platform/win32/testhooks/responder.h"
 #include "tableview/GridPane.h"
 #include "tableview/TVF_TableViewMgr.h"
+#include "framework/FrameworkAccess.h"
+#include "framework/FrameworkIds.h"
+#include "host/framework/progress.h"
 #include "host/services/HostMessage.h"
 #include "platform/win32/commdlg.h"
 #include "tests/support/temp_folder.h"
@@ -390,6 +393,27 @@ TEST(TVF_TableView, WithoutADataPadTheUserIsToldAndTheAnswerIsSFalse) {
   f.document->SetDataPadOffered(false);
   EXPECT_EQ(f.manager->ExportToDataPad(0, 0, 0), S_FALSE);
   EXPECT_EQ(win32::testhooks::MessageBoxCalls().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TVF_TableView, ACancelledCopyPlacesTheRowsGatheredSoFar) {
+  TableViewFixture f(120, 600, 400, 2, 11);
+  ReleaseInterfacePtr<IHostProgressLog> log;
+  ASSERT_NE(WYKCOM::GetClassObjectRegistry(), nullptr);
+  WYKCOM::GetClassObjectRegistry()->GetService(HostIdClass<&kHostFrameworkServices, kProgressFactoryNumber>::Get(),
+                                               uuidof<IHostProgressLog>(), reinterpret_cast<void**>(log.Out()));
+  ASSERT_TRUE(log);
+  log->Reset();
+  log->CancelAt(50);
+  // After row 6 of the 11 stored rows the percentage reaches 54: the copy stops there.
+  const std::wstring text = f.Copied();
+  const int prepares = log->CopyPrepareCount();
+  log->Reset();
+  EXPECT_EQ(text, L"\tTime (s)\r\n1\tr1c1\r\n2\tr2c1\r\n3\tr3c1\r\n4\tr4c1\r\n5\tr5c1\r\n6\tr6c1\r\n");
+  EXPECT_EQ(prepares, 1);  // the host was readied for the copy
 }
 
 }  // namespace
