@@ -127,6 +127,7 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
   module.RegisterClassObjects(static_cast<IHostApplication*>(&application));
 
   Session session(module, file);
+  session.HostDocument().SetName(fs::path(o.recording).filename().wstring());
   if (!o.openDocument.empty()) session.OpenHostDocument(o.openDocument);
   if (o.settings.Any() && !o.dialog) session.ApplySettings(o.settings);
   session.CreateModuleDocument();

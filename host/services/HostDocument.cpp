@@ -10,6 +10,7 @@
 #include "host/services/UnitConversion.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/win32/com.h"
+#include "platform/win32/oleauto.h"
 
 namespace host {
 
@@ -97,6 +98,8 @@ HRESULT HostDocument::QueryInterface(REFIID riid, void** ppv) {
     return samplerSubject_->QueryInterface(riid, ppv);
   else if (IsEqualIID(riid, uuidof<IParentDocumentService>()))
     *ppv = static_cast<IParentDocumentService*>(this);
+  else if (IsEqualIID(riid, uuidof<ICustomDocument>()) || IsEqualIID(riid, uuidof<ICustomDocument2>()))
+    *ppv = static_cast<ICustomDocument2*>(&name_);
   else if (IsEqualIID(riid, uuidof<IHostServices>()))
     *ppv = static_cast<IHostServices*>(this);
   else if (IsEqualIID(riid, uuidof<IHostDocumentObject>()))
@@ -109,6 +112,33 @@ HRESULT HostDocument::QueryInterface(REFIID riid, void** ppv) {
     return E_NOINTERFACE;
   AddRef();
   return S_OK;
+}
+
+HRESULT HostDocument::Named::QueryInterface(REFIID riid, void** ppv) { return owner.QueryInterface(riid, ppv); }
+
+HRESULT HostDocument::Named::GetName(BSTR* name) {
+  if (!name) return E_POINTER;
+  SysFreeString(*name);
+  *name = text.empty() ? nullptr : SysAllocStringLen(text.data(), UINT(text.size()));
+  return text.empty() || *name ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT HostDocument::Named::GetFlags(DWORD* flags) {
+  if (!flags) return E_POINTER;
+  *flags = 0;
+  return S_OK;
+}
+
+HRESULT HostDocument::Named::GetParentService(IParentDocumentService** service) {
+  if (!service) return E_POINTER;
+  *service = nullptr;
+  return S_FALSE;
+}
+
+HRESULT HostDocument::Named::GetTitle(IWYKString** title) {
+  if (!title) return E_POINTER;
+  *title = nullptr;
+  return E_NOTIMPL;
 }
 
 ULONG HostDocument::AddRef() { return ULONG(++refs_); }

@@ -7,6 +7,9 @@
 // the live source on the virtual clock (see SamplingDriver); StopSampling, or
 // the end of the source, stops it. The sampler (ITarvikSampler, also an
 // ISubject) raises its sampling event at the start and the stop of a run.
+//
+// As a host's document it also answers ICustomDocument2, whose GetName gives
+// the name it was opened under (SetName; none by default).
 #pragma once
 
 #include <atomic>
@@ -74,6 +77,8 @@ class HostDocument final : public ITarvikDocument,
   // The colour of a channel; channels without one of their own take the host's
   // channel palette by index.
   void SetChannelColour(int channel, COLORREF colour);
+  // The document's name, as GetName answers it (empty: none).
+  void SetName(std::wstring name) { name_.text = std::move(name); }
   // The host's default colour of channel n.
   static COLORREF DefaultChannelColour(int channel);
 
@@ -152,6 +157,33 @@ class HostDocument final : public ITarvikDocument,
   HRESULT STDMETHODCALLTYPE IsSampling(int* sampling) override;
 
  private:
+  // The document as ICustomDocument2: its name, nothing more. Counts and
+  // other interfaces are the document's.
+  struct Named final : ICustomDocument2 {
+    explicit Named(HostDocument& owner) : owner(owner) {}
+    HostDocument& owner;
+    std::wstring text;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return owner.AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return owner.Release(); }
+    // A BSTR already in the slot is freed first; no name is a null BSTR.
+    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE GetBoolProperty(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Detach() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved4() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetFlags(DWORD* flags) override;
+    HRESULT STDMETHODCALLTYPE GetParentService(IParentDocumentService** service) override;
+    HRESULT STDMETHODCALLTYPE Reserved7(DWORD*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetTitle(IWYKString*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTitle(IWYKString** title) override;
+    HRESULT STDMETHODCALLTYPE GetIntProperty(LONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetIntProperty(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved12() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved13() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved14() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved15() override { return E_NOTIMPL; }
+  };
+
   HRESULT selectionFailure_ = S_OK;
   HostDocument();
   ~HostDocument();
@@ -179,6 +211,7 @@ class HostDocument final : public ITarvikDocument,
   LiveSource source_;
   HostSubject* samplerSubject_ = HostSubject::Create();  // one reference
   std::unique_ptr<SamplingDriver> driver_;
+  Named name_{*this};
   std::vector<IUnitConversion*> conversions_;  // by channel, one reference each (may be null)
   std::vector<std::pair<int, IUnitConversion*>> conversionsSet_;  // one reference each
 };

@@ -5,6 +5,7 @@
 
 #include "host/services/ComPtr.h"
 #include "platform/host/NUXMessages.h"
+#include "platform/win32/oleauto.h"
 
 namespace {
 
@@ -95,6 +96,32 @@ TEST(HostDocument, HandsOutItsServicesAndRecordsTheCalls) {
   doc->SetCloseVote(VARIANT_FALSE);
   doc->QueryCloseView(nullptr, &can);
   EXPECT_EQ(can, VARIANT_FALSE);
+}
+
+// The document's name through ICustomDocument2: none until set, a BSTR
+// already in the slot freed, and the document's own count and interfaces.
+TEST(HostDocument, AnswersTheNameItWasOpenedUnder) {
+  auto doc = host::ComPtr<host::HostDocument>::Adopt(host::HostDocument::Create());
+  host::ComPtr<ICustomDocument2> custom;
+  ASSERT_EQ(static_cast<IDocument*>(doc.Get())->QueryInterface(uuidof<ICustomDocument2>(),
+                                                                reinterpret_cast<void**>(custom.Out())),
+            S_OK);
+  EXPECT_EQ(doc->References(), 2);
+  BSTR name = SysAllocString(L"stale");
+  EXPECT_EQ(custom->GetName(&name), S_OK);
+  EXPECT_EQ(name, nullptr);
+
+  doc->SetName(L"example.oxr");
+  ASSERT_EQ(custom->GetName(&name), S_OK);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::wstring(name, SysStringLen(name)), L"example.oxr");
+  EXPECT_EQ(custom->GetName(&name), S_OK);  // frees the one it gave before
+  SysFreeString(name);
+  EXPECT_EQ(custom->GetName(nullptr), E_POINTER);
+
+  host::ComPtr<IDocument> back;
+  EXPECT_EQ(custom->QueryInterface(uuidof<IDocument>(), reinterpret_cast<void**>(back.Out())), S_OK);
+  EXPECT_EQ(back.Get(), static_cast<IDocument*>(doc.Get()));
 }
 
 TEST(HostDocument, ObjectStoreKeysByMessageIdAndHoldsOneReference) {
