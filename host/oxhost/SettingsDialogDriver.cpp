@@ -74,7 +74,7 @@ std::vector<Page> PlanPages(const SettingsOptions& s) {
   };
   std::vector<Page> pages;
   Page general{0, {}};
-  if (s.enabled) general.actions.push_back({Action::Press, *s.enabled ? "--enable" : "--disable", *s.enabled ? L"On" : L"Off"});
+  if (s.enabled) general.actions.push_back({Action::Press, *s.enabled ? "--enable" : "--disable", *s.enabled ? L"On" : L"Off", L""});
   if (s.averagingTime) general.actions.push_back(text("--averaging-time", L"Averaging time:", *s.averagingTime));
   if (s.relativeToWeight)
     general.actions.push_back({Action::Check, *s.relativeToWeight ? "--relative-to-weight" : "--absolute",

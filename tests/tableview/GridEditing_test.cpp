@@ -106,7 +106,9 @@ TEST(GridEditing, DoubleClickOpensTheEditorOnlyWithFreeText) {
     POINT p = g.CellPoint(2, 1);
     th::DoubleClickAt(g.Pane().GetHandle(), p.x, p.y);
     EXPECT_EQ(g.Pane().IsEditing(), freeText);
-    if (freeText) EXPECT_EQ(WindowText(g.Pane().EditorWindow()), L"r3c2");
+    if (freeText) {
+      EXPECT_EQ(WindowText(g.Pane().EditorWindow()), L"r3c2");
+    }
   }
 }
 

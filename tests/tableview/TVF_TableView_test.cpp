@@ -384,7 +384,9 @@ TEST(TVF_TableView, TheDataPadExportStartsAtTheSecondOfTwoEmptyRows) {
     EXPECT_EQ(pad.Cell(c.expectedStart, 1), L"Time (s)") << c.filledRows << " " << c.farColumn;
     EXPECT_EQ(pad.Cell(c.expectedStart + 1, 0), L"1");
     EXPECT_EQ(pad.Cell(c.expectedStart + 2, 1), L"r2c1");
-    if (c.farColumn >= 0) EXPECT_EQ(pad.Cell(c.filledRows, c.farColumn), L"far");
+    if (c.farColumn >= 0) {
+      EXPECT_EQ(pad.Cell(c.filledRows, c.farColumn), L"far");
+    }
   }
 }
 

@@ -293,8 +293,12 @@ TEST_F(ReportTest, PlotsGoTwoToARowInViewClassOrderOverThePages) {
       EXPECT_EQ(r.Height(), 300);
       EXPECT_LT(r.bottom, 900);
       EXPECT_EQ(r.left, (cells + k) % 2 ? 300 : 0);
-      if (k % 2) EXPECT_EQ(r.top, page.cells[k - 1].rect.top);
-      if (k >= 2 && k % 2 == 0) EXPECT_EQ(r.top, page.cells[k - 2].rect.top + 320);
+      if (k % 2) {
+        EXPECT_EQ(r.top, page.cells[k - 1].rect.top);
+      }
+      if (k >= 2 && k % 2 == 0) {
+        EXPECT_EQ(r.top, page.cells[k - 2].rect.top + 320);
+      }
     }
     cells += page.cells.size();
   }

@@ -306,7 +306,9 @@ TEST_F(PagesTest, GasSumQuestionsAreAskedOnceAndNoKeepsThePage) {
               L"The sum of the second gas concentrations exceeds 100%.\nDo you wish to accept these values?");
     EXPECT_EQ(result, c.closes ? IDOK : IDCANCEL) << c.o2;
     EXPECT_EQ(notices, 0);
-    if (c.closes) EXPECT_EQ(Settings().calibration.firstGasO2Percent, std::stod(c.o2));
+    if (c.closes) {
+      EXPECT_EQ(Settings().calibration.firstGasO2Percent, std::stod(c.o2));
+    }
   }
 }
 
