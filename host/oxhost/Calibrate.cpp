@@ -28,26 +28,6 @@ constexpr WORD kCalibrationCommand = 3;
 // How far the clock moves between looks at the dialog, in ms.
 constexpr std::uint32_t kStep = 100;
 
-// The host's state of a command, as its enable query leaves it.
-class Enabler final : public INUXCommandEnabler {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<INUXCommandEnabler>())) return E_NOINTERFACE;
-    *ppv = static_cast<INUXCommandEnabler*>(this);
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE SetText(IWYKString*) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Enable(VARIANT_BOOL on) override {
-    enabled = on != VARIANT_FALSE;
-    return S_OK;
-  }
-  bool enabled = false;
-};
-
 std::wstring ControlText(HWND dialog, int id) {
   wchar_t text[512] = {};
   GetWindowTextW(GetDlgItem(dialog, id), text, 512);
@@ -58,12 +38,6 @@ void Press(HWND dialog, int id) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
 }
 
-template <class I>
-host::ComPtr<I> Query(IUnknown* object) {
-  host::ComPtr<I> out;
-  if (object) object->QueryInterface(uuidof<I>(), reinterpret_cast<void**>(out.Out()));
-  return out;
-}
 
 std::string Number(double v, const char* format) {
   char text[64];
@@ -89,13 +63,7 @@ CalibrationReport Session::Calibrate() {
   };
   document_->SetLiveSource(live);
 
-  auto commands = Query<INUXCommandHandler>(moduleDocument_.Get());
-  const DWORD id = ClassId(Oxavent::kOxaventClassId, kCalibrationCommand);
-  if (!commands || !id) throw SessionError(module_.Path().string() + ": the module's document takes no commands");
-  Enabler enabler;
-  commands->UpdateState(id, &enabler);
-  if (!enabler.enabled)
-    throw SessionError("the module's Run Calibration command is disabled (is the module enabled? give --enable)");
+  const EnabledCommand command = ModuleCommand(kCalibrationCommand, "Run Calibration");
 
   CalibrationReport report;
   bool ran = false;
@@ -126,7 +94,7 @@ CalibrationReport Session::Calibrate() {
     return win32::testhooks::IdleResult::Acted;
   });
   const int recorded = recording.BlockCount();
-  commands->Execute(id);
+  command.handler->Execute(command.id);
   // The played block's own comments, where the recording reached them.
   if (recording.BlockCount() > recorded) AddComments(played, recorded);
   if (!ran) {

@@ -8,6 +8,7 @@
 #include "host/services/ComPtr.h"
 #include "host/services/HostString.h"
 #include "platform/win32/return_if_failed.h"
+#include "platform/win32/detail/utf8.h"
 
 namespace oxhost {
 
@@ -75,30 +76,7 @@ HRESULT ReadResultTable(IRecordData* data, ResultTable* table) {
   return S_OK;
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string out;
-  for (wchar_t wc : text) {
-    const auto c = std::uint32_t(wc);
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c <= 0x10FFFF) {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += "\xEF\xBF\xBD";  // no character: the replacement mark
-    }
-  }
-  return out;
-}
+std::string Utf8(const std::wstring& text) { return win32::detail::ToUtf8(text); }
 
 void PrintResultTable(std::ostream& out, const ResultTable& table) {
   const std::size_t n = table.Columns();

@@ -83,6 +83,45 @@ DWORD Session::ClassId(const GUID& family, WORD number) {
   return (DWORD(classNumber) << 16) | number;
 }
 
+namespace {
+
+// The host's state of a command, as its enable query leaves it.
+class CommandState final : public INUXCommandEnabler {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, uuidof<INUXCommandEnabler>())) return E_NOINTERFACE;
+    *ppv = static_cast<INUXCommandEnabler*>(this);
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE SetText(IWYKString*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Enable(VARIANT_BOOL on) override {
+    enabled = on != VARIANT_FALSE;
+    return S_OK;
+  }
+  bool enabled = false;
+};
+
+}  // namespace
+
+Session::EnabledCommand Session::ModuleCommand(WORD n, const char* name) {
+  EnabledCommand command;
+  if (moduleDocument_)
+    moduleDocument_->QueryInterface(uuidof<INUXCommandHandler>(), reinterpret_cast<void**>(command.handler.Out()));
+  command.id = ClassId(Oxavent::kOxaventClassId, n);
+  if (!command.handler || !command.id)
+    throw SessionError(module_.Path().string() + ": the module's document takes no commands");
+  CommandState state;
+  command.handler->UpdateState(command.id, &state);
+  if (!state.enabled)
+    throw SessionError(std::string("the module's ") + name +
+                       " command is disabled (is the module enabled? give --enable)");
+  return command;
+}
+
 host::ComPtr<IPersistClassObject> Session::PersistClass(DWORD classId) {
   host::ComPtr<IPersistClassObject> found;
   ForEachClassObject([&](IUnknown* object) {

@@ -23,6 +23,7 @@
 #include "host/services/HostSubject.h"
 #include "host/services/RecordingFile.h"
 #include "platform/host/IPersistClassObject.h"
+#include "platform/host/NUXCommands.h"
 #include "platform/host/NUXFramework.h"
 #include "platform/host/TarvikDocEvents.h"
 
@@ -100,6 +101,13 @@ class Session {
   void ForEachClassObject(F&& visit);
   host::ComPtr<IPersistClassObject> PersistClass(DWORD classId);
   DWORD ClassId(const GUID& family, WORD number);
+  // The module document's command n, refused with a SessionError naming `name`
+  // when the document takes no commands or the command is disabled.
+  struct EnabledCommand {
+    host::ComPtr<INUXCommandHandler> handler;
+    DWORD id = 0;
+  };
+  EnabledCommand ModuleCommand(WORD n, const char* name);
   ResultTable ReadResults();
   host::ComPtr<IMsgIdMessageClassObject> MessageClass(const std::wstring& name);
   void AddBlock(int block);

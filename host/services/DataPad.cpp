@@ -1,32 +1,11 @@
 #include "host/services/DataPad.h"
 
 #include "host/services/HostString.h"
+#include "platform/win32/detail/utf8.h"
 
 namespace host {
 
 namespace {
-
-void AppendUtf8(std::string& out, const std::wstring& text) {
-  for (wchar_t wc : text) {
-    std::uint32_t c = std::uint32_t(wc);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-}
 
 bool Inside(int row, int column) {
   return row >= 0 && row < DataPad::kRows && column >= 0 && column < DataPad::kColumns;
@@ -70,7 +49,7 @@ std::string DataPad::Utf8Text() const {
     int column = 0;
     for (; it != cells_.end() && it->first.first == row; ++it) {
       for (; column < it->first.second; ++column) out += '\t';
-      AppendUtf8(out, it->second);
+      out += win32::detail::ToUtf8(it->second);
     }
     out += '\n';
   }

@@ -10,29 +10,12 @@
 #include <fstream>
 
 #include "host/services/RecordingFile.h"
+#include "platform/win32/detail/utf8.h"
 
 namespace host {
 
 namespace {
 
-void AppendUtf8(std::string& out, wchar_t wc) {
-  const auto c = std::uint32_t(wc);
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 void AppendQuoted(std::string& out, const std::wstring& text) {
   out += '"';
@@ -46,7 +29,7 @@ void AppendQuoted(std::string& out, const std::wstring& text) {
       case L'\r': out += "\\r"; break;
       case L'\t': out += "\\t"; break;
       case L'\0': throw std::invalid_argument("a text holds a zero character");
-      default: AppendUtf8(out, c);
+      default: out += win32::detail::ToUtf8(std::wstring(1, c));
     }
   }
   out += '"';
